@@ -1,6 +1,8 @@
 #include <FL/Fl.H>
 
+#include <cstdarg>
 #include <optional>
+#include <string>
 
 #include "app/game_state.h"
 #include "app/out_of_memory.h"
@@ -16,10 +18,14 @@ namespace {
 
 using namespace quemira;
 
-// The toolkit calls this when it cannot go on, which before the event loop
-// means the window cannot be made (no display to open, above all).
-[[noreturn]] void window_not_created(const char*, ...) {
-  core::fatal_error(std::nullopt, "载入启动窗口失败", "start-up: main window");
+// The toolkit calls this when it cannot go on, which while the window is
+// being made means it cannot be made (no display to open, above all).
+[[noreturn]] void window_not_created(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  const std::string reason = ui::toolkit_reason(format, arguments);
+  va_end(arguments);
+  core::fatal_error(std::nullopt, "载入启动窗口失败", "start-up: main window: " + reason);
 }
 
 void bind_handlers(app::GameState& state, ui::MainWindow& window) {
@@ -49,9 +55,9 @@ int main() {
   bind_handlers(state, window);
 
   ui::MainWindowView view(window);
-  ui::use_toolkit_platform(view);
   app::window_created(state, window);
   view.show();
+  ui::use_toolkit_platform(view);
 
   Fl::run();
   return 0;

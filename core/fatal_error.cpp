@@ -1,5 +1,7 @@
 #include "core/fatal_error.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,6 +24,13 @@ void fatal_error(std::optional<std::int32_t> code, const Text& message, const Te
   std::fwrite(shown.data(), 1, shown.size(), stderr);
   std::fflush(stderr);
   platform().message_box("错误", text, BoxIcon::stop);
+  std::_Exit(-1);
+}
+
+void fatal_display_lost(std::string_view reason) {
+  const std::string line = concat("quemira: lost the connection to the display: ", reason, "\n");
+  // One write, so that the line stays whole beside anything else on stderr.
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
   std::_Exit(-1);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <source_location>
+#include <string_view>
 
 #include "core/text.h"
 
@@ -14,6 +15,11 @@ namespace quemira::core {
 // read when no display is there to show a box.
 [[noreturn]] void fatal_error(std::optional<std::int32_t> code, const Text& message,
                               const Text& where);
+
+// For a display that has gone away under the running program: no box can be
+// drawn there any more, so only one line goes to standard error, naming the
+// reason, before the program ends at once with exit code -1.
+[[noreturn]] void fatal_display_lost(std::string_view reason);
 
 Text fatal_error_text(std::optional<std::int32_t> code, const Text& message, const Text& where);
 

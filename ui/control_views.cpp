@@ -136,6 +136,23 @@ ButtonView::ButtonView(Button& button, int x, int y, int w, int h, Fl_Font font,
 
 ButtonView::~ButtonView() { button_.on_change(nullptr); }
 
+int ButtonView::handle(int event) {
+  switch (event) {
+    case FL_PUSH:
+    case FL_RELEASE:
+      if (Fl::event_button() == FL_LEFT_MOUSE) return Fl_Button::handle(event);
+      // Only the left button presses a button. Another button's press or
+      // release is taken and dropped, so that a left press still held keeps
+      // this button as the one its release goes to.
+      if (Fl::event_state(FL_BUTTON1)) Fl::pushed(this);
+      return 1;
+    case FL_DRAG:
+      return Fl::event_state(FL_BUTTON1) ? Fl_Button::handle(event) : 1;
+    default:
+      return Fl_Button::handle(event);
+  }
+}
+
 EditBoxView::EditBoxView(core::EditBox& box, int x, int y, int w, int h, Look look)
     : Fl_Widget(x, y, w, h), box_(box), look_(look) {
   follow(box_, *this);
@@ -160,6 +177,15 @@ void EditBoxView::draw() {
 
 int EditBoxView::handle(int event) {
   switch (event) {
+    // The text cursor over a box of text, read-only or not.
+    case FL_ENTER:
+      window()->cursor(FL_CURSOR_INSERT);
+      return 1;
+    case FL_LEAVE:
+      window()->cursor(FL_CURSOR_DEFAULT);
+      return 1;
+    case FL_MOVE:
+      return 1;
     case FL_FOCUS:
     case FL_UNFOCUS:
       return 1;  // a tab stop, though the player cannot type into it

@@ -41,6 +41,9 @@ class ButtonView : public Fl_Button {
   ButtonView(Button& button, int x, int y, int w, int h, Fl_Font font, Fl_Fontsize size);
   ~ButtonView() override;
 
+ protected:
+  int handle(int event) override;
+
  private:
   Button& button_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <png.h>
 #include <signal.h>
 #include <spawn.h>
@@ -7,9 +8,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -39,9 +43,10 @@ inline void settle(int milliseconds = 300) {
 
 // The id of a shown window with exactly this caption, waiting up to the
 // time; xdotool's own name search is a regular expression that does not
-// take UTF-8, so captions are compared here.
+// take UTF-8, so captions are compared here. With no time to wait it looks
+// once.
 inline std::string window_named(const std::string& caption, int seconds = 10) {
-  for (int i = 0; i < seconds * 10; ++i) {
+  for (int i = 0;; ++i) {
     const std::string ids = output_of("xdotool search --onlyvisible --name .");
     std::size_t start = 0;
     while (start < ids.size()) {
@@ -51,9 +56,9 @@ inline std::string window_named(const std::string& caption, int seconds = 10) {
       if (output_of("xdotool getwindowname " + id) == caption) return id;
       start = end + 1;
     }
+    if (i >= seconds * 10) return {};
     settle(100);
   }
-  return {};
 }
 
 struct Rgb {
@@ -98,16 +103,97 @@ struct TempFolder {
   fs::path path;
 };
 
+// A plain 24-bit BMP of one colour: stretched to any size it stays that
+// colour, so a screenshot tells the sixteen pictures apart exactly.
+inline void write_solid_bmp(const fs::path& path, Rgb colour) {
+  constexpr int side = 8;
+  constexpr std::uint32_t row = side * 3, pixels = row * side, offset = 54;
+  std::vector<std::uint8_t> file(offset + pixels);
+  const auto put32 = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+  };
+  file[0] = 'B';
+  file[1] = 'M';
+  put32(2, offset + pixels);
+  put32(10, offset);
+  put32(14, 40);
+  put32(18, side);
+  put32(22, side);
+  file[26] = 1;
+  file[28] = 24;
+  for (std::uint32_t i = offset; i < file.size(); i += 3) {
+    file[i] = static_cast<std::uint8_t>(colour.b);
+    file[i + 1] = static_cast<std::uint8_t>(colour.g);
+    file[i + 2] = static_cast<std::uint8_t>(colour.r);
+  }
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+}
+
+// An X server of the test's own, for tests that end it under the game.
+// $DISPLAY names it while it lives.
+class PrivateDisplay {
+ public:
+  PrivateDisplay() {
+    // The server picks a free display number itself and writes it to fd 3.
+    int number_pipe[2];
+    if (pipe(number_pipe) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, number_pipe[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24",
+                          "-nolisten", "tcp", "-noreset", nullptr};
+    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+      pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(number_pipe[1]);
+    std::string number;
+    char c;
+    while (pid_ > 0 && read(number_pipe[0], &c, 1) == 1 && c != '\n') number += c;
+    close(number_pipe[0]);
+    if (number.empty()) return;
+    if (const char* outer = std::getenv("DISPLAY")) outer_ = outer;
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    started_ = true;
+  }
+  ~PrivateDisplay() {
+    end();
+    if (!started_) return;
+    if (outer_) setenv("DISPLAY", outer_->c_str(), 1);
+    else unsetenv("DISPLAY");
+  }
+  bool started() const { return started_; }
+  // The server goes away as when its machine shuts it down.
+  void end() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool started_ = false;
+  std::optional<std::string> outer_;
+};
+
 // One run of the program, started from a folder of its own, on $DISPLAY.
 class Game {
  public:
   // Copies the executable into `folder`, so that the folder's 图片/ is the
-  // one it plays from, and starts it.
-  Game(const fs::path& executable, const fs::path& folder) {
+  // one it plays from, and starts it. What it writes to standard error goes
+  // to a file there.
+  Game(const fs::path& executable, const fs::path& folder) : errors_(folder / "stderr.txt") {
     const fs::path copy = folder / "quemira";
     fs::copy_file(executable, copy, fs::copy_options::overwrite_existing);
     char* argv[] = {const_cast<char*>(copy.c_str()), nullptr};
-    posix_spawn(&pid_, copy.c_str(), nullptr, nullptr, argv, environ);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errors_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn(&pid_, copy.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
     window_ = output_of("timeout 20 xdotool search --sync --onlyvisible --name '^Quemira' | head -1");
     settle(500);
   }
@@ -119,6 +205,11 @@ class Game {
   }
 
   bool has_window() const { return !window_.empty(); }
+  const std::string& window() const { return window_; }
+  std::string errors() const {
+    std::ifstream file(errors_, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+  }
   std::string caption() const { return output_of("xdotool getwindowname " + window_); }
 
   Screenshot screenshot(const std::string& name = "window") const {
@@ -128,13 +219,19 @@ class Game {
     return shot.value_or(Screenshot{});
   }
 
-  // Window-relative places, as the controls are laid out.
-  void click(int x, int y, int repeat = 1) const {
-    std::system(("xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " +
-                 std::to_string(y) + " click --repeat " + std::to_string(repeat) +
-                 " --delay 80 1")
+  // Window-relative places, as the controls are laid out. Mouse buttons
+  // count as X numbers them: 1 left, 2 middle, 3 right.
+  void click(int x, int y, int repeat = 1, int button = 1) const {
+    point_at(x, y);
+    std::system(("xdotool click --repeat " + std::to_string(repeat) + " --delay 80 " +
+                 std::to_string(button))
                     .c_str());
     settle();
+  }
+  void point_at(int x, int y) const {
+    std::system(("xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " +
+                 std::to_string(y))
+                    .c_str());
   }
   void double_click(int x, int y) const { click(x, y, 2); }
 
@@ -158,6 +255,7 @@ class Game {
   }
 
  private:
+  fs::path errors_;
   pid_t pid_ = -1;
   std::string window_;
   std::optional<int> exit_code_;

@@ -1,40 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdint>
 #include <cstdlib>
-#include <fstream>
 
 #include "app/tests/desktop.h"
 
 namespace quemira::desktop {
 namespace {
-
-// A plain 24-bit BMP of one colour: stretched to any size it stays that
-// colour, so a screenshot tells the sixteen pictures apart exactly.
-void write_solid_bmp(const fs::path& path, Rgb colour) {
-  constexpr int side = 8;
-  constexpr std::uint32_t row = side * 3, pixels = row * side, offset = 54;
-  std::vector<std::uint8_t> file(offset + pixels);
-  const auto put32 = [&](std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-  };
-  file[0] = 'B';
-  file[1] = 'M';
-  put32(2, offset + pixels);
-  put32(10, offset);
-  put32(14, 40);
-  put32(18, side);
-  put32(22, side);
-  file[26] = 1;
-  file[28] = 24;
-  for (std::uint32_t i = offset; i < file.size(); i += 3) {
-    file[i] = static_cast<std::uint8_t>(colour.b);
-    file[i + 1] = static_cast<std::uint8_t>(colour.g);
-    file[i + 2] = static_cast<std::uint8_t>(colour.r);
-  }
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
-}
 
 constexpr int cell_lefts[] = {33, 154, 275, 396};
 constexpr int cell_tops[] = {31, 167, 303, 441};

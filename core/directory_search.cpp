@@ -21,7 +21,7 @@ bool same_letter(char a, char b) {
 bool is_folder(DIR* directory, const dirent& entry) {
   if (entry.d_type == DT_DIR) return true;
   if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
-  // A link counts as what it leads to, as a junction would.
+  // A link counts as what it leads to, so linked folders are searched too.
   struct stat target {};
   return fstatat(dirfd(directory), entry.d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
 }
@@ -63,7 +63,7 @@ Text DirectorySearch::next(const Text& pattern, EntryFilter filter) {
     if (!wildcard_matches(wildcard_utf8_, entry->d_name)) continue;
     if (is_folder(directory_, *entry) != (filter == EntryFilter::folders)) continue;
     // A name that is no valid UTF-8 has no text to stand for it.
-    if (auto name = text_from_utf8(entry->d_name)) return *name;
+    if (auto name = names_.text_from_utf8(entry->d_name)) return *name;
   }
   close();
   return {};

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/encoding.h"
 #include "core/text.h"
 
 namespace quemira::core {
@@ -28,6 +29,7 @@ class DirectorySearch {
  private:
   DIR* directory_ = nullptr;
   std::string wildcard_utf8_;
+  NameConverter names_;
 };
 
 // Whether an entry of an open folder is itself a folder; a link counts as

@@ -3,7 +3,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <cctype>
+#include <algorithm>
+#include <optional>
 
 #include "core/encoding.h"
 
@@ -11,9 +12,21 @@ namespace quemira::core {
 
 namespace {
 
-bool same_letter(char a, char b) {
-  return std::tolower(static_cast<unsigned char>(a)) ==
-         std::tolower(static_cast<unsigned char>(b));
+// Only ASCII letters fold: the bytes of a UTF-8 sequence stay as they are,
+// whatever the locale.
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool same_letter(char a, char b) { return ascii_lower(a) == ascii_lower(b); }
+
+// "*" and then plain characters: the name ends with those, the common case of
+// a walk that tests every file against "*.jpg" and its like.
+std::optional<bool> matches_ending(std::string_view wildcard, std::string_view name) {
+  if (!wildcard.starts_with('*')) return std::nullopt;
+  const std::string_view ending = wildcard.substr(1);
+  if (ending.find_first_of("*?") != std::string_view::npos) return std::nullopt;
+  if (name.size() < ending.size()) return false;
+  const std::string_view tail = name.substr(name.size() - ending.size());
+  return std::equal(ending.begin(), ending.end(), tail.begin(), same_letter);
 }
 
 }  // namespace
@@ -28,6 +41,7 @@ bool is_folder(DIR* directory, const dirent& entry) {
 
 bool wildcard_matches(std::string_view wildcard, std::string_view name) {
   if (wildcard == "*.*") wildcard = "*";
+  if (const std::optional<bool> matches = matches_ending(wildcard, name)) return *matches;
   // Classic greedy matching with one backtrack point; names are UTF-8, whose
   // multi-byte sequences never hold ASCII bytes, so byte-wise folding is safe.
   std::size_t w = 0, n = 0, star = std::string_view::npos, resume = 0;

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+
 #include <cerrno>
 #include <cstdint>
 #include <limits>
@@ -30,8 +32,8 @@ FileDescriptor open_at(int folder, const char* name, int flags) {
 
 // The system refuses paths of PATH_MAX bytes and more, yet folders nest
 // deeper than that; every single name is short enough, so the path is taken
-// one folder at a time.
-FileDescriptor open_step_by_step(const std::string& path) {
+// in pieces of as many whole folder names as the system takes at once.
+FileDescriptor open_in_pieces(const std::string& path) {
   FileDescriptor folder;
   int at = AT_FDCWD;
   std::size_t start = 0;
@@ -41,10 +43,11 @@ FileDescriptor open_step_by_step(const std::string& path) {
   }
   for (;;) {
     while (start < path.size() && path[start] == '/') ++start;
-    const std::size_t end = path.find('/', start);
-    const std::string name = path.substr(start, end - start);
-    if (end == std::string::npos) return open_at(at, name.c_str(), file_flags);
-    folder = open_at(at, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (path.size() - start < PATH_MAX) return open_at(at, path.c_str() + start, file_flags);
+    const std::size_t end = path.rfind('/', start + PATH_MAX - 1);
+    // A single name longer than the system takes names nothing.
+    if (end == std::string::npos || end <= start) return {};
+    folder = open_at(at, path.substr(start, end - start).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (!folder) return {};
     at = folder.get();
     start = end;
@@ -53,7 +56,7 @@ FileDescriptor open_step_by_step(const std::string& path) {
 
 FileDescriptor open_file(const std::string& path) {
   FileDescriptor file = open_at(AT_FDCWD, path.c_str(), file_flags);
-  if (!file && errno == ENAMETOOLONG) return open_step_by_step(path);
+  if (!file && errno == ENAMETOOLONG) return open_in_pieces(path);
   return file;
 }
 

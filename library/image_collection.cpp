@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <compare>
+#include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/directory_search.h"
@@ -66,7 +66,13 @@ bool is_kernel_file_system(int folder) {
 struct FolderId {
   dev_t device;
   ino_t inode;
-  auto operator<=>(const FolderId&) const = default;
+  bool operator==(const FolderId&) const = default;
+};
+
+struct HashFolderId {
+  std::size_t operator()(const FolderId& id) const {
+    return std::hash<ino_t>{}(id.inode) ^ (std::hash<dev_t>{}(id.device) * 0x9E3779B97F4A7C15u);
+  }
 };
 
 struct CloseFolder {
@@ -160,7 +166,7 @@ class Walk {
     Frame frame{id, std::move(subfolder.name), directory_.size(), {}, 0, {}};
     while (const dirent* entry = readdir(folder.get())) {
       if (!core::is_folder(folder.get(), *entry)) {
-        offer(entry->d_name);
+        offer(std::string_view(entry->d_name));
         if (done()) break;
       } else if (entry->d_name[0] != '.') {
         // A name that is no valid UTF-8 has no text to stand for it.
@@ -172,7 +178,7 @@ class Walk {
     path_.push_back(std::move(frame));
   }
 
-  void offer(const char* name) {
+  void offer(std::string_view name) {
     std::optional<core::Text> text;
     for (std::size_t pattern = 0; pattern < image_patterns.size(); ++pattern) {
       std::vector<core::Text>& found = found_[pattern];
@@ -233,7 +239,7 @@ class Walk {
   core::Text directory_;      // of the folder being read, ending with "/"
   std::vector<Frame> path_;
   std::size_t held_ = 0;
-  std::set<FolderId> seen_;
+  std::unordered_set<FolderId, HashFolderId> seen_;
   core::NameConverter names_;
 };
 

@@ -98,6 +98,8 @@ TEST(WildcardMatches, Table) {
                                          {"*.*", "noext", true},
                                          {"*.jpg", ".jpg", true},
                                          {"*.jpg", "x.jpeg", false},
+                                         {"*.jpg", "jpg", false},
+                                         {"*.jpg", "\xC3\x89.JPG", true},
                                          {"*.jpeg", "x.JPEG", true},
                                          {"*.gif", "a.gif.bak", false},
                                          {"a?c", "abc", true},

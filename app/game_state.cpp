@@ -23,7 +23,7 @@ void window_created(GameState& state, ui::MainWindow& window) {
   state.right_count = 0;
   state.wrong_count = 0;
   update_running_caption(state, window);
-  for (ui::PictureBox* cell : window.cells()) state.cell_table.append(cell);
+  for (ui::PictureBox& cell : window.cells) state.cell_table.append(&cell);
 }
 
 }  // namespace quemira::app

@@ -23,15 +23,13 @@ using namespace quemira;
 }
 
 void bind_handlers(app::GameState& state, ui::MainWindow& window) {
-  window.按钮2.clicked = [&] { library::refresh(state, window); };
-  window.按钮1.clicked = [&] { game::start(window); };
-  window.按钮3.clicked = [&] { game::confirm(state, window); };
-  for (ui::Label* selector : {&window.标签选择1, &window.标签选择2, &window.标签选择3,
-                              &window.标签选择4})
-    selector->double_clicked = [&window, selector] { game::select_row(window, *selector); };
-  for (ui::Label* selector : {&window.标签选择5, &window.标签选择6, &window.标签选择7,
-                              &window.标签选择8})
-    selector->double_clicked = [&window, selector] { game::select_column(window, *selector); };
+  window.refresh_button.clicked = [&] { library::refresh(state, window); };
+  window.start_button.clicked = [&] { game::start(window); };
+  window.confirm_button.clicked = [&] { game::confirm(state, window); };
+  for (ui::Label& selector : window.row_selectors)
+    selector.double_clicked = [&window, &selector] { game::select_row(window, selector); };
+  for (ui::Label& selector : window.column_selectors)
+    selector.double_clicked = [&window, &selector] { game::select_column(window, selector); };
 }
 
 }  // namespace

@@ -23,20 +23,21 @@ class WaitCursor {
 };
 
 void reset_question_view(ui::MainWindow& window) {
-  for (ui::Label* selector : window.selectors()) selector->hide();
-  window.标签3.hide();
-  window.按钮1.show();
-  window.按钮3.hide();
-  window.编辑框3.hide();
-  window.编辑框3.set_text("");
-  window.图片框17.hide();
+  for (ui::Label& selector : window.row_selectors) selector.hide();
+  for (ui::Label& selector : window.column_selectors) selector.hide();
+  window.prompt.hide();
+  window.start_button.show();
+  window.confirm_button.hide();
+  window.guess.hide();
+  window.guess.set_text("");
+  window.target.hide();
 }
 
 void reset_board(ui::MainWindow& window) {
-  for (ui::PictureBox* cell : window.cells()) cell->set_picture({});
-  for (ui::PictureBox* cell : window.cells()) cell->show();
-  window.标签1.show();
-  window.标签2.show();
+  for (ui::PictureBox& cell : window.cells) cell.set_picture({});
+  for (ui::PictureBox& cell : window.cells) cell.show();
+  window.column_header.show();
+  window.row_header.show();
 }
 
 // Path k goes to cell k, also when an earlier file could not be read.
@@ -60,8 +61,8 @@ void refresh_from(const core::Text& picture_root, app::GameState& state, ui::Mai
   // ours to touch any more.
   if (!folders) return;
   for (std::int32_t i = 1; i <= folders->count(); ++i)
-    window.编辑框1.append(core::concat(folders->element(i), "\r\n"));
-  const core::Text chosen_folder = choose_line(window.编辑框1.text(), "\r\n");
+    window.folder_list.append(core::concat(folders->element(i), "\r\n"));
+  const core::Text chosen_folder = choose_line(window.folder_list.text(), "\r\n");
   reset_board(window);
   state.image_list = collect_images(chosen_folder, state.cell_table.count());
   fill_board(state);

@@ -43,8 +43,8 @@ class Refresh : public testing::Test {
 
   std::vector<std::string> pictures() {
     std::vector<std::string> pictures;
-    for (ui::PictureBox* cell : window_.cells()) {
-      const core::ByteData data = cell->get_picture();
+    for (const ui::PictureBox& cell : window_.cells) {
+      const core::ByteData data = cell.get_picture();
       pictures.emplace_back(data.begin(), data.end());
     }
     return pictures;
@@ -65,33 +65,35 @@ class Refresh : public testing::Test {
 
   // Sets the window as it is in the middle of a turn.
   void play_a_turn() {
-    for (ui::Label* selector : window_.selectors()) selector->show();
-    window_.标签3.show();
-    window_.按钮1.hide();
-    window_.按钮3.show();
-    window_.编辑框3.show();
-    window_.编辑框3.set_text("B3");
-    window_.编辑框2.set_text("C2");
-    window_.图片框17.show();
-    window_.图片框17.set_picture({'t'});
-    for (ui::PictureBox* cell : window_.cells()) {
-      cell->hide();
-      cell->set_picture({'o', 'l', 'd'});
+    for (ui::Label& selector : window_.row_selectors) selector.show();
+    for (ui::Label& selector : window_.column_selectors) selector.show();
+    window_.prompt.show();
+    window_.start_button.hide();
+    window_.confirm_button.show();
+    window_.guess.show();
+    window_.guess.set_text("B3");
+    window_.answer.set_text("C2");
+    window_.target.show();
+    window_.target.set_picture({'t'});
+    for (ui::PictureBox& cell : window_.cells) {
+      cell.hide();
+      cell.set_picture({'o', 'l', 'd'});
     }
-    window_.标签1.hide();
-    window_.标签2.hide();
+    window_.column_header.hide();
+    window_.row_header.hide();
   }
 
   bool question_view_reset() {
-    bool reset = !window_.标签3.visible() && window_.按钮1.visible() && !window_.按钮3.visible() &&
-                 !window_.编辑框3.visible() && window_.编辑框3.text().empty() &&
-                 !window_.图片框17.visible();
-    for (ui::Label* selector : window_.selectors()) reset = reset && !selector->visible();
+    bool reset = !window_.prompt.visible() && window_.start_button.visible() &&
+                 !window_.confirm_button.visible() && !window_.guess.visible() &&
+                 window_.guess.text().empty() && !window_.target.visible();
+    for (const ui::Label& selector : window_.row_selectors) reset = reset && !selector.visible();
+    for (const ui::Label& selector : window_.column_selectors) reset = reset && !selector.visible();
     return reset;
   }
   bool board_shown() {
-    bool shown = window_.标签1.visible() && window_.标签2.visible();
-    for (ui::PictureBox* cell : window_.cells()) shown = shown && cell->visible();
+    bool shown = window_.column_header.visible() && window_.row_header.visible();
+    for (const ui::PictureBox& cell : window_.cells) shown = shown && cell.visible();
     return shown;
   }
 
@@ -122,7 +124,7 @@ TEST_F(Refresh, ListsEveryPictureFolderOnEveryRefreshAndChoosesAmongAllLines) {
     // Every line is a candidate: line k of the field names folder k of a listing.
     const std::int32_t line = next_choice(listed * round);
     refresh();
-    EXPECT_EQ(window_.编辑框1.text(), field) << "after refresh " << round;
+    EXPECT_EQ(window_.folder_list.text(), field) << "after refresh " << round;
     EXPECT_EQ(pictures(), board({picture_of.at(folders[(line - 1) % listed])}))
         << "after refresh " << round;
   }
@@ -142,7 +144,7 @@ TEST_F(Refresh, DuringATurnDropsItBeforeListingAndShowsTheBoard) {
   EXPECT_TRUE(reset_before_listing);
   EXPECT_TRUE(question_view_reset());
   EXPECT_TRUE(board_shown());
-  EXPECT_EQ(window_.编辑框2.text(), "C2");
+  EXPECT_EQ(window_.answer.text(), "C2");
   EXPECT_EQ(pictures(), board({"P"}));
 }
 
@@ -161,7 +163,7 @@ TEST_F(Refresh, WithoutPictureFoldersLeavesAnEmptyBoardAndTheGeneratorAlone) {
     const std::uint32_t generator_before = core::random_generator().state();
     refresh();
     EXPECT_EQ(core::random_generator().state(), generator_before) << c.what;
-    EXPECT_EQ(window_.编辑框1.text(), "") << c.what;
+    EXPECT_EQ(window_.folder_list.text(), "") << c.what;
     EXPECT_EQ(pictures(), board({})) << c.what;
     EXPECT_TRUE(board_shown()) << c.what;
     EXPECT_TRUE(question_view_reset()) << c.what;
@@ -272,7 +274,7 @@ TEST_F(Refresh, ReadsFilesWhateverTheirNames) {
   tree_.make_file(core::concat("图片/风景/", *core::text_from_utf8("\xF0\x9F\x98\x80"), ".png"),
                   "smile");
   refresh();
-  EXPECT_EQ(window_.编辑框1.text(), picture_root() + "风景\r\n");
+  EXPECT_EQ(window_.folder_list.text(), picture_root() + "风景\r\n");
   EXPECT_EQ(pictures(), board({"mountain", "smile"}));
 }
 
@@ -282,11 +284,11 @@ TEST_F(Refresh, NestedInAnotherRefreshsListingRunsToTheEndFirst) {
   during_listing_ = [&] {
     if (std::exchange(nested, true)) return;
     refresh();
-    EXPECT_EQ(window_.编辑框1.text(), picture_root() + "P\r\n");
+    EXPECT_EQ(window_.folder_list.text(), picture_root() + "P\r\n");
     EXPECT_EQ(pictures(), board({"P"}));
   };
   refresh();
-  EXPECT_EQ(window_.编辑框1.text(), picture_root() + "P\r\n" + picture_root() + "P\r\n");
+  EXPECT_EQ(window_.folder_list.text(), picture_root() + "P\r\n" + picture_root() + "P\r\n");
   EXPECT_EQ(pictures(), board({"P"}));
   EXPECT_EQ(state_.image_list.count(), 0);
   EXPECT_EQ(pending_event_calls_, 2 * 3);
@@ -296,12 +298,12 @@ TEST_F(Refresh, NestedInAnotherRefreshsListingRunsToTheEndFirst) {
 TEST_F(Refresh, StopsWhenTheWindowIsClosedDuringTheListing) {
   tree_.make_file("图片/P/p.jpg", "P");
   tree_.make_file("图片/Q/q.jpg", "Q");
-  window_.图片框1.set_picture({'o', 'l', 'd'});
+  window_.cells[0].set_picture({'o', 'l', 'd'});
   const std::uint32_t generator_before = core::random_generator().state();
   during_listing_ = [&] { window_.mark_closed(); };
   refresh();
   EXPECT_EQ(pending_event_calls_, 1);
-  EXPECT_EQ(window_.编辑框1.text(), "");
+  EXPECT_EQ(window_.folder_list.text(), "");
   EXPECT_EQ(pictures(), board({"old"}));
   EXPECT_EQ(core::random_generator().state(), generator_before);
   EXPECT_EQ(wait_cursor_, (std::vector<bool>{true, false}));

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "app/game_state.h"
 #include "app/out_of_memory.h"
 #include "core/fatal_error.h"
+#include "game/game_state.h"
 #include "game/turn.h"
 #include "library/refresh.h"
 #include "ui/main_window.h"
@@ -22,7 +22,7 @@ using namespace quemira;
   core::fatal_error(std::nullopt, "载入启动窗口失败", "start-up: main window");
 }
 
-void bind_handlers(app::GameState& state, ui::MainWindow& window) {
+void bind_handlers(game::GameState& state, ui::MainWindow& window) {
   window.refresh_button.clicked = [&] { library::refresh(state, window); };
   window.start_button.clicked = [&] { game::start(window); };
   window.confirm_button.clicked = [&] { game::confirm(state, window); };
@@ -42,13 +42,13 @@ int main() {
 
   // Released when main returns, which is the clean-up at exit; a fatal error
   // ends the program without it.
-  app::GameState state;
+  game::GameState state;
   ui::MainWindow window;
   bind_handlers(state, window);
 
   ui::MainWindowView view(window);
   ui::use_toolkit_platform(view);
-  app::window_created(state, window);
+  game::window_created(state, window);
   view.show();
 
   Fl::run();

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
 #include "core/encoding.h"
 #include "core/file_read.h"
+#include "game/game_state.h"
 #include "library/refresh.h"
 #include "ui/main_window.h"
 
@@ -103,9 +103,9 @@ struct RefreshFigures {
 };
 
 RefreshFigures time_refresh(const core::Text& picture_root) {
-  app::GameState state;
+  game::GameState state;
   ui::MainWindow window;
-  app::window_created(state, window);
+  game::window_created(state, window);
   const double milliseconds =
       median_milliseconds([&] { library::refresh_from(picture_root, state, window); });
   int filled = 0;

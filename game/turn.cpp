@@ -16,7 +16,7 @@ void choose_target(ui::MainWindow& window) {
   window.target.set_picture(target_picture);
   for (std::int32_t cell = 1; cell <= 16; ++cell) {
     if (window.target.get_picture() == window.cells[cell - 1].get_picture()) {
-      window.answer.set_text(app::cell_name(cell));
+      window.answer.set_text(cell_name(cell));
       return;
     }
   }
@@ -51,7 +51,7 @@ void select_column(ui::MainWindow& window, const ui::Label& selector) {
   window.confirm_button.show();
 }
 
-void confirm(app::GameState& state, ui::MainWindow& window) {
+void confirm(GameState& state, ui::MainWindow& window) {
   state.guess_count += 1;
   const core::Text guess = window.guess.text();
   const core::Text answer = window.answer.text();
@@ -62,7 +62,7 @@ void confirm(app::GameState& state, ui::MainWindow& window) {
     core::platform().message_box("信息：", "猜错了", core::BoxIcon::none);
     state.wrong_count += 1;
   }
-  app::update_running_caption(state, window);
+  update_running_caption(state, window);
   window.confirm_button.hide();
 }
 

@@ -41,7 +41,7 @@ void reset_board(ui::MainWindow& window) {
 }
 
 // Path k goes to cell k, also when an earlier file could not be read.
-void fill_board(const app::GameState& state) {
+void fill_board(const game::GameState& state) {
   const std::int32_t filled = std::min(state.image_list.count(), state.cell_table.count());
   for (std::int32_t k = 1; k <= filled; ++k)
     state.cell_table.element(k)->set_picture(core::read_whole_file(state.image_list.element(k)));
@@ -49,11 +49,11 @@ void fill_board(const app::GameState& state) {
 
 }  // namespace
 
-void refresh(app::GameState& state, ui::MainWindow& window) {
+void refresh(game::GameState& state, ui::MainWindow& window) {
   refresh_from(core::concat(core::program_directory(), "/图片/"), state, window);
 }
 
-void refresh_from(const core::Text& picture_root, app::GameState& state, ui::MainWindow& window) {
+void refresh_from(const core::Text& picture_root, game::GameState& state, ui::MainWindow& window) {
   const WaitCursor busy;
   reset_question_view(window);
   const std::optional<core::List<core::Text>> folders = list_picture_folders(picture_root, window);

@@ -7,7 +7,6 @@
 
 #include "core/platform.h"
 #include "core/random.h"
-#include "library/refresh.h"
 
 namespace quemira::game {
 namespace {
@@ -57,7 +56,7 @@ class Turn : public testing::Test {
       caption_while_box_open = window.caption();
     };
     core::random_generator() = core::RandomGenerator{};
-    app::window_created(state, window);
+    window_created(state, window);
   }
   void TearDown() override { core::platform() = saved_; }
 
@@ -69,7 +68,7 @@ class Turn : public testing::Test {
   }
 
   ui::MainWindow window;
-  app::GameState state;
+  GameState state;
   std::vector<Text> boxes;
   Text caption_while_box_open;
 
@@ -179,23 +178,6 @@ TEST_F(Turn, NamingTheLaterOfTwoIdenticalCellsIsWrong) {
   select_column(window, window.column_selectors[1]);
   confirm(state, window);
   EXPECT_EQ(boxes, std::vector<Text>{"信息：|猜错了"});
-}
-
-TEST_F(Turn, RefreshMidTurnDropsTheTurnUncounted) {
-  board_of({});
-  start(window);
-  select_row(window, window.row_selectors[1]);
-  library::refresh(state, window);
-  EXPECT_EQ(window.guess.text(), "");
-  for (const ui::Label& selector : window.row_selectors) EXPECT_FALSE(selector.visible());
-  for (const ui::Label& selector : window.column_selectors) EXPECT_FALSE(selector.visible());
-  EXPECT_FALSE(window.confirm_button.visible());
-  EXPECT_FALSE(window.target.visible());
-  EXPECT_FALSE(window.prompt.visible());
-  EXPECT_TRUE(window.start_button.visible());
-  EXPECT_TRUE(window.cells[0].visible());
-  EXPECT_EQ(state.guess_count, 0);
-  EXPECT_EQ(window.caption(), "Quemira（猜图次数：0  猜对：0  猜错：0）");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "core/platform.h"
 #include "core/random.h"
+#include "game/turn.h"
 #include "library/tests/temporary_tree.h"
 
 namespace quemira::library {
@@ -34,7 +35,7 @@ class Refresh : public testing::Test {
       if (during_listing_) during_listing_();
     };
     platform.show_wait_cursor = [this](bool busy) { wait_cursor_.push_back(busy); };
-    app::window_created(state_, window_);
+    game::window_created(state_, window_);
   }
   ~Refresh() override { core::platform() = saved_platform_; }
 
@@ -98,7 +99,7 @@ class Refresh : public testing::Test {
   }
 
   TemporaryTree tree_;
-  app::GameState state_;
+  game::GameState state_;
   ui::MainWindow window_;
   int pending_event_calls_ = 0;
   std::function<void()> during_listing_;
@@ -146,6 +147,24 @@ TEST_F(Refresh, DuringATurnDropsItBeforeListingAndShowsTheBoard) {
   EXPECT_TRUE(board_shown());
   EXPECT_EQ(window_.answer.text(), "C2");
   EXPECT_EQ(pictures(), board({"P"}));
+}
+
+TEST_F(Refresh, MidTurnDropsTheTurnUncounted) {
+  window_.start_button.show();
+  window_.guess.set_text("");
+  game::start(window_);
+  game::select_row(window_, window_.row_selectors[1]);
+  refresh();
+  EXPECT_EQ(window_.guess.text(), "");
+  for (const ui::Label& selector : window_.row_selectors) EXPECT_FALSE(selector.visible());
+  for (const ui::Label& selector : window_.column_selectors) EXPECT_FALSE(selector.visible());
+  EXPECT_FALSE(window_.confirm_button.visible());
+  EXPECT_FALSE(window_.target.visible());
+  EXPECT_FALSE(window_.prompt.visible());
+  EXPECT_TRUE(window_.start_button.visible());
+  EXPECT_TRUE(window_.cells[0].visible());
+  EXPECT_EQ(state_.guess_count, 0);
+  EXPECT_EQ(window_.caption(), "Quemira（猜图次数：0  猜对：0  猜错：0）");
 }
 
 TEST_F(Refresh, WithoutPictureFoldersLeavesAnEmptyBoardAndTheGeneratorAlone) {

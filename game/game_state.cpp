@@ -1,6 +1,6 @@
-#include "app/game_state.h"
+#include "game/game_state.h"
 
-namespace quemira::app {
+namespace quemira::game {
 
 core::Text cell_name(std::int32_t cell) {
   const char row = static_cast<char>('A' + (cell - 1) / 4);
@@ -26,4 +26,4 @@ void window_created(GameState& state, ui::MainWindow& window) {
   for (ui::PictureBox& cell : window.cells) state.cell_table.append(&cell);
 }
 
-}  // namespace quemira::app
+}  // namespace quemira::game

@@ -1,8 +1,8 @@
-#include "app/game_state.h"
+#include "game/game_state.h"
 
 #include <gtest/gtest.h>
 
-namespace quemira::app {
+namespace quemira::game {
 namespace {
 
 TEST(GameState, WindowCreatedZeroesCountsWritesCaptionAndFillsCellTable) {
@@ -34,4 +34,4 @@ TEST(GameState, CaptionAfterOneRightAndOneWrong) {
 }
 
 }  // namespace
-}  // namespace quemira::app
+}  // namespace quemira::game

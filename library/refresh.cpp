@@ -13,7 +13,9 @@ namespace quemira::library {
 
 namespace {
 
-// A refresh takes no input until it ends, so it shows that it is busy.
+// A refresh of a large picture library takes a while, so it shows that it is
+// busy. Events are still handled while the folders are listed: the window
+// repaints and can be closed meanwhile.
 class WaitCursor {
  public:
   WaitCursor() { core::platform().show_wait_cursor(true); }

@@ -12,9 +12,9 @@ namespace quemira::ui {
 
 namespace {
 
-// The window was designed as a 547 x 652 frame; with a usual frame of 8
-// pixels at the sides and bottom and a 30-pixel caption bar, the area inside
-// is 531 x 614. The controls need 511 x 608 of it.
+// The window measures 547 x 652 with its frame; allowing 8 pixels of frame
+// at the sides and bottom and a 30-pixel caption bar, the area inside is
+// 531 x 614. The controls need 511 x 608 of it.
 constexpr int outer_width = 547;
 constexpr int outer_height = 652;
 constexpr int frame_side = 8;

@@ -78,6 +78,17 @@ class Turn : public testing::Test {
 
 ByteData bytes(const std::string& text) { return ByteData(text.begin(), text.end()); }
 
+// The program's generator as it is before any reseed, or else reseeded so
+// that its first draw of a cell is `cell`.
+core::RandomGenerator generator_drawing_first(std::int32_t cell) {
+  for (std::uint32_t tick = 0;; ++tick) {
+    core::RandomGenerator generator;
+    if (tick > 0) generator.reseed(tick);
+    core::RandomGenerator copy = generator;
+    if (copy.random_number(1, 16) == cell) return generator;
+  }
+}
+
 TEST_F(Turn, StartHidesTheBoardShowsTheTargetAndRowSelectorsInOrder) {
   board_of({});
   VisibilityLog log(window);
@@ -93,24 +104,25 @@ TEST_F(Turn, StartHidesTheBoardShowsTheTargetAndRowSelectorsInOrder) {
 }
 
 TEST_F(Turn, AnswerIsTheFirstCellHoldingTheTargetsBytes) {
-  // Before any reseed the first draw is cell 10.
   struct Case {
     std::vector<ByteData> board;
     Text answer;
+    std::int32_t drawn = 10;  // the first draw before any reseed
   };
   std::vector<ByteData> distinct;
   for (int k = 1; k <= 16; ++k) distinct.push_back(bytes("picture " + std::to_string(k)));
   std::vector<ByteData> duplicated = distinct;
   duplicated[9] = duplicated[2];
   std::vector<ByteData> five(distinct.begin(), distinct.begin() + 5);
-  const std::vector<Case> cases = {{distinct, "C2"}, {duplicated, "A3"}, {five, "B2"}, {{}, "A1"}};
+  const std::vector<Case> cases = {
+      {distinct, "C2"}, {duplicated, "A3"}, {five, "B2"}, {{}, "A1"}, {distinct, "D4", 16}};
   for (const Case& c : cases) {
     ui::MainWindow fresh_window;
-    core::random_generator() = core::RandomGenerator{};
+    core::random_generator() = generator_drawing_first(c.drawn);
     for (std::size_t k = 0; k < c.board.size(); ++k) fresh_window.cells[k].set_picture(c.board[k]);
     start(fresh_window);
-    EXPECT_EQ(fresh_window.answer.text(), c.answer);
-    EXPECT_EQ(fresh_window.target.get_picture(), fresh_window.cells[9].get_picture());
+    EXPECT_EQ(fresh_window.answer.text(), c.answer) << "cell " << c.drawn << " drawn";
+    EXPECT_EQ(fresh_window.target.get_picture(), fresh_window.cells[c.drawn - 1].get_picture());
   }
 }
 

@@ -211,7 +211,7 @@ TEST_F(Refresh, CollectsByPatternThenDepthFirstSkippingDotSubfolders) {
   EXPECT_EQ(state_.image_list.count(), 0);
 }
 
-// The files the refresh opened in one folder, in the order it opened them.
+// What the refresh opened in one folder, in the order it opened it.
 class OpenedFiles {
  public:
   explicit OpenedFiles(const std::filesystem::path& folder)
@@ -221,17 +221,23 @@ class OpenedFiles {
   ~OpenedFiles() { close(watch_); }
   bool works() const { return watch_ >= 0; }
 
-  std::vector<core::Text> names() const {
+  // Every opening; the empty name is the folder itself being read.
+  std::vector<core::Text> openings() const {
     std::vector<core::Text> names;
     alignas(inotify_event) char buffer[64 * 1024];
     ssize_t length;
     while ((length = read(watch_, buffer, sizeof buffer)) > 0)
       for (char* at = buffer; at < buffer + length;) {
         const auto* event = reinterpret_cast<const inotify_event*>(at);
-        // A nameless event is the folder itself being read.
-        if (event->len > 0) names.push_back(*core::text_from_utf8(event->name));
+        names.push_back(event->len > 0 ? *core::text_from_utf8(event->name) : core::Text());
         at += sizeof(inotify_event) + event->len;
       }
+    return names;
+  }
+  // The names of what was opened inside the folder.
+  std::vector<core::Text> names() const {
+    std::vector<core::Text> names = openings();
+    std::erase(names, core::Text());
     return names;
   }
 
@@ -245,13 +251,18 @@ TEST_F(Refresh, FillsSixteenCellsAndNeverOpensTheRest) {
   for (const core::Text& name : jpgs) tree_.make_file("图片/P/" + name);
   for (const char* name : {"a.png", "b.png", "c.png"})
     tree_.make_file(core::concat("图片/P/", name));
+  // Sixteen "*.jpg" fill the board before any subfolder is due.
+  tree_.make_file("图片/P/sub/k.jpg");
   const OpenedFiles opened(tree_.on_disk("图片/P"));
+  const OpenedFiles never_opened(tree_.on_disk("图片/P/sub"));
   ASSERT_TRUE(opened.works());
+  ASSERT_TRUE(never_opened.works());
 
   refresh();
   std::vector<core::Text> first_sixteen = tree_.enumeration_order("图片/P", jpgs);
   first_sixteen.resize(16);
   EXPECT_EQ(opened.names(), first_sixteen);
+  EXPECT_EQ(never_opened.openings(), std::vector<core::Text>{});
   std::vector<std::string> expected;
   for (const core::Text& name : first_sixteen) expected.push_back("图片/P/" + name);
   EXPECT_EQ(pictures(), expected);

@@ -35,19 +35,19 @@ void start(ui::MainWindow& window) {
   window.column_header.hide();
   window.row_header.hide();
   choose_target(window);
-  for (ui::Label& selector : window.row_selectors) selector.show();
+  for (ui::Label& letter : window.row_selectors) letter.show();
   window.guess.show();
 }
 
 void select_row(ui::MainWindow& window, const ui::Label& selector) {
   append_caption_to_guess(window, selector);
-  for (ui::Label& selector : window.row_selectors) selector.hide();
-  for (ui::Label& selector : window.column_selectors) selector.show();
+  for (ui::Label& letter : window.row_selectors) letter.hide();
+  for (ui::Label& digit : window.column_selectors) digit.show();
 }
 
 void select_column(ui::MainWindow& window, const ui::Label& selector) {
   append_caption_to_guess(window, selector);
-  for (ui::Label& selector : window.column_selectors) selector.hide();
+  for (ui::Label& digit : window.column_selectors) digit.hide();
   window.confirm_button.show();
 }
 

@@ -25,8 +25,8 @@ class WaitCursor {
 };
 
 void reset_question_view(ui::MainWindow& window) {
-  for (ui::Label& selector : window.row_selectors) selector.hide();
-  for (ui::Label& selector : window.column_selectors) selector.hide();
+  for (ui::Label& letter : window.row_selectors) letter.hide();
+  for (ui::Label& digit : window.column_selectors) digit.hide();
   window.prompt.hide();
   window.start_button.show();
   window.confirm_button.hide();

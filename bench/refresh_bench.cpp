@@ -8,8 +8,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,9 +22,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/game_state.h"
 #include "core/encoding.h"
 #include "core/file_read.h"
+#include "game/game_state.h"
 #include "library/refresh.h"
 #include "ui/main_window.h"
 
@@ -195,18 +195,18 @@ struct RefreshFigures {
 class Game {
  public:
   explicit Game(core::Text picture_root) : picture_root_(std::move(picture_root)) {
-    app::window_created(state_, window_);
+    game::window_created(state_, window_);
   }
   void refresh() { library::refresh_from(picture_root_, state_, window_); }
-  int cells_filled() {
+  int cells_filled() const {
     int filled = 0;
-    for (ui::PictureBox* cell : window_.cells()) filled += !cell->get_picture().empty();
+    for (const ui::PictureBox& cell : window_.cells) filled += !cell.get_picture().empty();
     return filled;
   }
 
  private:
   core::Text picture_root_;
-  app::GameState state_;
+  game::GameState state_;
   ui::MainWindow window_;
 };
 
@@ -217,8 +217,7 @@ RefreshFigures time_refresh(const core::Text& picture_root) {
 }
 
 // The refresh and the one-pass floor over the chosen folder, by turns.
-void print_against_floor(const char* what, const core::Text& picture_root,
-                         const fs::path& folder);
+void print_against_floor(const char* what, const core::Text& picture_root, const fs::path& folder);
 
 void print_row(const char* what, const RefreshFigures& refresh, const char* reference_name,
                double reference) {
@@ -226,11 +225,10 @@ void print_row(const char* what, const RefreshFigures& refresh, const char* refe
               refresh.cells_filled, reference_name, reference, refresh.milliseconds / reference);
 }
 
-void print_against_floor(const char* what, const core::Text& picture_root,
-                         const fs::path& folder) {
+void print_against_floor(const char* what, const core::Text& picture_root, const fs::path& folder) {
   Game game(picture_root);
-  const Timing timing = median_milliseconds_by_turns([&] { game.refresh(); },
-                                                     [&] { walk_floor(folder); });
+  const Timing timing =
+      median_milliseconds_by_turns([&] { game.refresh(); }, [&] { walk_floor(folder); });
   print_row(what, {timing.first, game.cells_filled()}, "one-pass floor", timing.second);
 }
 
@@ -274,7 +272,7 @@ int main() {
   ui::MainWindow board;
   const double fill_sixteen = median_milliseconds([&] {
     for (std::size_t k = 0; k < top_jpegs.size(); ++k)
-      board.cells()[k]->set_picture(core::read_whole_file(top_jpegs[k]));
+      board.cells[k].set_picture(core::read_whole_file(top_jpegs[k]));
   });
   const RefreshFigures top_of_tree = time_refresh(picture_root);
   print_row("sixteen 64 KiB JPEGs at the top", top_of_tree, "reading 16 files", read_sixteen);

@@ -29,9 +29,8 @@ class DefaultInitAllocator : public std::allocator<T> {
   }
   template <typename U, typename... Arguments>
   void construct(U* place, Arguments&&... arguments) {
-    std::allocator_traits<std::allocator<T>>::construct(static_cast<std::allocator<T>&>(*this),
-                                                        place,
-                                                        std::forward<Arguments>(arguments)...);
+    std::allocator_traits<std::allocator<T>>::construct(
+        static_cast<std::allocator<T>&>(*this), place, std::forward<Arguments>(arguments)...);
   }
 };
 

@@ -2,10 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
-
-#include <linux/magic.h>
 
 #include <algorithm>
 #include <array>
@@ -51,11 +50,10 @@ bool is_kernel_file_system(int folder) {
   constexpr unsigned long configfs_magic = 0x62656570;
   constexpr unsigned long fusectl_magic = 0x65735543;
   constexpr std::array<unsigned long, 17> kernel_file_systems{
-      PROC_SUPER_MAGIC, SYSFS_MAGIC,        DEBUGFS_MAGIC,       TRACEFS_MAGIC,
-      CGROUP_SUPER_MAGIC, CGROUP2_SUPER_MAGIC, SECURITYFS_MAGIC, DEVPTS_SUPER_MAGIC,
-      BPF_FS_MAGIC,     PSTOREFS_MAGIC,     configfs_magic,      fusectl_magic,
-      SELINUX_MAGIC,    SMACK_MAGIC,        EFIVARFS_MAGIC,      BINFMTFS_MAGIC,
-      NSFS_MAGIC};
+      PROC_SUPER_MAGIC,    SYSFS_MAGIC,      DEBUGFS_MAGIC,      TRACEFS_MAGIC, CGROUP_SUPER_MAGIC,
+      CGROUP2_SUPER_MAGIC, SECURITYFS_MAGIC, DEVPTS_SUPER_MAGIC, BPF_FS_MAGIC,  PSTOREFS_MAGIC,
+      configfs_magic,      fusectl_magic,    SELINUX_MAGIC,      SMACK_MAGIC,   EFIVARFS_MAGIC,
+      BINFMTFS_MAGIC,      NSFS_MAGIC};
   struct statfs file_system {};
   if (fstatfs(folder, &file_system) != 0) return true;
   const auto type = static_cast<unsigned long>(file_system.f_type);
@@ -88,7 +86,7 @@ struct Subfolder {
 // A folder on the way down, with the subfolders still to enter.
 struct Frame {
   FolderId id;
-  std::string name;  // in its parent; the first folder's is unused
+  std::string name;              // in its parent; the first folder's is unused
   std::size_t directory_length;  // of the walk's directory text while in this folder
   std::vector<Subfolder> subfolders;
   std::size_t next = 0;

@@ -31,13 +31,13 @@ std::optional<bool> matches_ending(std::string_view wildcard, std::string_view n
 
 }  // namespace
 
-bool is_folder(DIR* directory, const dirent& entry) {
-  if (entry.d_type == DT_DIR) return true;
-  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+bool is_folder(int folder, unsigned char type, const char* name) {
+  if (type == DT_DIR) return true;
+  if (type != DT_LNK && type != DT_UNKNOWN) return false;
   // A link counts as what it leads to, so a picture folder may be a link to a
   // folder kept elsewhere.
   struct stat target {};
-  return fstatat(dirfd(directory), entry.d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
+  return fstatat(folder, name, &target, 0) == 0 && S_ISDIR(target.st_mode);
 }
 
 bool wildcard_matches(std::string_view wildcard, std::string_view name) {
@@ -76,7 +76,8 @@ Text DirectorySearch::next(const Text& pattern, EntryFilter filter) {
     const dirent* entry = readdir(directory_);
     if (entry == nullptr) break;
     if (!wildcard_matches(wildcard_utf8_, entry->d_name)) continue;
-    if (is_folder(directory_, *entry) != (filter == EntryFilter::folders)) continue;
+    const bool folder = is_folder(dirfd(directory_), entry->d_type, entry->d_name);
+    if (folder != (filter == EntryFilter::folders)) continue;
     // A name that is no valid UTF-8 has no text to stand for it.
     if (auto name = names_.text_from_utf8(entry->d_name)) return *name;
   }

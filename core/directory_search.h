@@ -32,9 +32,9 @@ class DirectorySearch {
   NameConverter names_;
 };
 
-// Whether an entry of an open folder is itself a folder; a link counts as
-// what it leads to.
-bool is_folder(DIR* directory, const dirent& entry);
+// Whether the entry `name` of an open folder, of the type its listing gave,
+// is itself a folder; a link counts as what it leads to.
+bool is_folder(int folder, unsigned char type, const char* name);
 
 // "*" for any run (none included), "?" for one character, ASCII letters in
 // either case; "*.*" matches every name, also one without a dot.

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,11 +73,6 @@ struct HashFolderId {
   }
 };
 
-struct CloseFolder {
-  void operator()(DIR* folder) const { closedir(folder); }
-};
-using OpenFolder = std::unique_ptr<DIR, CloseFolder>;
-
 struct Subfolder {
   std::string name;  // as the file system holds it
   core::Text text;
@@ -90,7 +85,7 @@ struct Frame {
   std::size_t directory_length;  // of the walk's directory text while in this folder
   std::vector<Subfolder> subfolders;
   std::size_t next = 0;
-  OpenFolder folder;  // held while subfolders are left, unless given up for a deeper one
+  core::FileDescriptor folder;  // held while subfolders are left, unless given up for a deeper one
 };
 
 // Depth-first with an explicit stack: a tree may be deeper than the call
@@ -153,27 +148,46 @@ class Walk {
     // Only where the device changes can another file system begin.
     const bool new_device = path_.empty() || path_.back().id.device != id.device;
     if (new_device && is_kernel_file_system(descriptor.get())) return;
-    OpenFolder folder(fdopendir(descriptor.get()));
-    if (!folder) return;
-    descriptor.release();
 
     if (!path_.empty()) {
       directory_ += subfolder.text;
       directory_ += '/';
     }
     Frame frame{id, std::move(subfolder.name), directory_.size(), {}, 0, {}};
-    while (const dirent* entry = readdir(folder.get())) {
-      if (!core::is_folder(folder.get(), *entry)) {
-        offer(std::string_view(entry->d_name));
-        if (done()) break;
-      } else if (entry->d_name[0] != '.') {
+    read_entries(descriptor.get(), [&](const dirent64& entry) {
+      if (!core::is_folder(descriptor.get(), entry.d_type, entry.d_name)) {
+        offer(std::string_view(entry.d_name));
+        return !done();
+      }
+      if (entry.d_name[0] != '.') {
         // A name that is no valid UTF-8 has no text to stand for it.
-        if (std::optional<core::Text> text = names_.text_from_utf8(entry->d_name))
-          frame.subfolders.push_back({entry->d_name, std::move(*text)});
+        if (std::optional<core::Text> text = names_.text_from_utf8(entry.d_name))
+          frame.subfolders.push_back({entry.d_name, std::move(*text)});
+      }
+      return true;
+    });
+    if (!frame.subfolders.empty()) hold(frame, std::move(descriptor));
+    path_.push_back(std::move(frame));
+  }
+
+  // Every entry of the folder in the file system's order, until `visit`
+  // says to stop, read straight into one buffer kept for the whole walk. A
+  // directory stream would spend a status and two flag calls on every folder
+  // checking a descriptor the walk has checked already, nearly as much again
+  // as the reading itself.
+  template <typename Visit>
+  void read_entries(int folder, Visit visit) {
+    char* const buffer = reinterpret_cast<char*>(entries_.data());
+    const std::size_t size = entries_.size() * sizeof entries_[0];
+    for (;;) {
+      const ssize_t got = getdents64(folder, buffer, size);
+      if (got <= 0) return;
+      for (ssize_t at = 0; at < got;) {
+        const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+        at += entry->d_reclen;
+        if (!visit(*entry)) return;
       }
     }
-    if (!frame.subfolders.empty()) hold(frame, std::move(folder));
-    path_.push_back(std::move(frame));
   }
 
   void offer(std::string_view name) {
@@ -190,7 +204,7 @@ class Walk {
 
   // Keeps a folder open for entering its subfolders; past the limit, the
   // shallowest folder held is given up, as it is the last to be needed.
-  void hold(Frame& frame, OpenFolder folder) {
+  void hold(Frame& frame, core::FileDescriptor folder) {
     if (held_ == most_folders_held)
       for (Frame& above : path_)
         if (above.folder) {
@@ -203,7 +217,7 @@ class Walk {
 
   void let_go(Frame& frame) {
     if (frame.folder) --held_;
-    frame.folder.reset();
+    frame.folder = {};
   }
 
   // The descriptor of the folder at depth `at`, opened again from the
@@ -212,23 +226,20 @@ class Walk {
   // folder.
   int descriptor_of(std::size_t at) {
     Frame& frame = path_[at];
-    if (frame.folder) return dirfd(frame.folder.get());
+    if (frame.folder) return frame.folder.get();
     std::size_t start = at;
     while (start > 0 && !path_[start - 1].folder) --start;
     core::FileDescriptor descriptor =
         start == 0 ? open_folder(AT_FDCWD, first_folder_.c_str())
-                   : open_folder(dirfd(path_[start - 1].folder.get()), path_[start].name.c_str());
+                   : open_folder(path_[start - 1].folder.get(), path_[start].name.c_str());
     for (std::size_t depth = start + 1; depth <= at && descriptor; ++depth)
       descriptor = open_folder(descriptor.get(), path_[depth].name.c_str());
     struct stat status {};
     if (!descriptor || fstat(descriptor.get(), &status) != 0 ||
         FolderId{status.st_dev, status.st_ino} != frame.id)
       return -1;
-    OpenFolder folder(fdopendir(descriptor.get()));
-    if (!folder) return -1;
-    descriptor.release();
-    hold(frame, std::move(folder));
-    return dirfd(frame.folder.get());
+    hold(frame, std::move(descriptor));
+    return frame.folder.get();
   }
 
   std::size_t wanted_;
@@ -239,6 +250,7 @@ class Walk {
   std::size_t held_ = 0;
   std::unordered_set<FolderId, HashFolderId> seen_;
   core::NameConverter names_;
+  std::vector<std::uint64_t> entries_ = std::vector<std::uint64_t>(4096);  // 32 KiB, aligned
 };
 
 }  // namespace

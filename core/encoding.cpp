@@ -17,9 +17,9 @@ bool is_ascii(std::string_view bytes) {
 // Converts the whole input; an invalid sequence either fails the conversion
 // or, when skipping, drops one byte and goes on.
 std::optional<std::string> convert(iconv_t converter, std::string_view input, bool skip_invalid) {
-  if (converter == no_converter) return std::nullopt;
   // Both encodings write ASCII as itself, and most names are ASCII.
   if (is_ascii(input)) return std::string(input);
+  if (converter == no_converter) return std::nullopt;
   iconv(converter, nullptr, nullptr, nullptr, nullptr);
   std::string output;
   char* in = const_cast<char*>(input.data());
@@ -40,7 +40,7 @@ std::optional<std::string> convert(iconv_t converter, std::string_view input, bo
 
 std::optional<std::string> convert_once(const char* to, const char* from, std::string_view input,
                                         bool skip_invalid) {
-  if (is_ascii(input)) return std::string(input);
+  if (is_ascii(input)) return std::string(input);  // no converter needed
   const iconv_t converter = iconv_open(to, from);
   std::optional<std::string> output = convert(converter, input, skip_invalid);
   if (converter != no_converter) iconv_close(converter);

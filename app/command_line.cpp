@@ -82,8 +82,8 @@ Options parse_command_line(int argc, char** argv) {
     } else if (argument.starts_with("-")) {
       refuse(core::concat("未知选项 / unknown option: ", shown(argument), " (quemira --help)"));
     } else {
-      refuse(core::concat("多余的参数 / unexpected argument: ", shown(argument),
-                          " (quemira --help)"));
+      refuse(
+          core::concat("多余的参数 / unexpected argument: ", shown(argument), " (quemira --help)"));
     }
   }
   return {pictures ? picture_root_from(*pictures) : library::picture_root_beside_program()};

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   Fl::fatal = window_not_created;
   Fl::background(ui::button_face.red, ui::button_face.green, ui::button_face.blue);
   ui::use_toolkit_for_pictures();
-  ui::use_default_toolkit_options();
+  ui::use_toolkit_options();
 
   // Released when main returns, which is the clean-up at exit; a fatal error
   // ends the program without it.

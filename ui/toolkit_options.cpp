@@ -1,6 +1,7 @@
 #include "ui/toolkit_options.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 
 namespace quemira::ui {
 
@@ -19,7 +20,7 @@ template struct OptionsReadFlag<&Fl::options_read_>;
 
 }  // namespace
 
-void use_default_toolkit_options() {
+void use_toolkit_options() {
   options_read_flag() = 1;
   // The values the toolkit takes when no preference file says otherwise.
   Fl::option(Fl::OPTION_ARROW_FOCUS, false);
@@ -27,6 +28,9 @@ void use_default_toolkit_options() {
   Fl::option(Fl::OPTION_DND_TEXT, true);
   Fl::option(Fl::OPTION_SHOW_TOOLTIPS, true);
   Fl::option(Fl::OPTION_FNFC_USES_GTK, true);
+  // The toolkit shows this name as the instance and the same, capitalised, as
+  // the class.
+  Fl_Window::default_xclass("quemira");
 }
 
 }  // namespace quemira::ui

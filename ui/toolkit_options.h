@@ -2,10 +2,12 @@
 
 namespace quemira::ui {
 
-// Gives the toolkit its own default options before any widget asks for them,
-// so that it never reads them from its preference files: that read rewrites
-// those files (~/.fltk/fltk.org/fltk.prefs, and /etc/fltk/... when run by
-// root) on the way out, and the game writes nothing.
-void use_default_toolkit_options();
+// Settles the toolkit-wide settings before any window exists:
+// - the toolkit's own default options, never read from its preference files:
+//   reading them rewrites those files (~/.fltk/fltk.org/fltk.prefs, and
+//   /etc/fltk/... when run by root) at exit, and the game writes nothing;
+// - the window class "quemira"/"Quemira", by which a desktop matches our
+//   windows to the game's desktop entry and its icon.
+void use_toolkit_options();
 
 }  // namespace quemira::ui

@@ -187,7 +187,7 @@ TEST_F(Turn, RefreshMidTurnDropsTheTurnUncounted) {
   board_of({});
   start(window);
   select_row(window, window.标签选择2);
-  library::refresh(state, window);
+  library::refresh_from(library::picture_root_beside_program(), state, window);
   EXPECT_EQ(window.编辑框3.text(), "");
   for (ui::Label* selector : window.selectors()) EXPECT_FALSE(selector->visible());
   EXPECT_FALSE(window.按钮3.visible());

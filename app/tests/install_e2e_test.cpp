@@ -17,7 +17,8 @@ std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(tex
 int cells_with_pictures(const Screenshot& shot) {
   int filled = 0;
   for (int top : cell_tops)
-    for (int left : cell_lefts) filled += shot.count(left + 1, top + 1, 113, 128, white) < 113 * 128;
+    for (int left : cell_lefts)
+      filled += shot.count(left + 1, top + 1, 113, 128, white) < 113 * 128;
   return filled;
 }
 
@@ -26,9 +27,9 @@ void write_solid_png(const fs::path& path, Rgb colour) {
   constexpr int side = 16;
   std::vector<unsigned char> rgb;
   for (int i = 0; i < side * side; ++i)
-    rgb.insert(rgb.end(), {static_cast<unsigned char>(colour.r),
-                           static_cast<unsigned char>(colour.g),
-                           static_cast<unsigned char>(colour.b)});
+    rgb.insert(rgb.end(),
+               {static_cast<unsigned char>(colour.r), static_cast<unsigned char>(colour.g),
+                static_cast<unsigned char>(colour.b)});
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = image.height = side;
@@ -66,9 +67,9 @@ TEST(Installed, TreePlaysTheSamplesFromItsCommandAndWritesNothing) {
   EXPECT_TRUE(fs::is_directory(usr / "lib/quemira" / utf8(u8"图片") / utf8(u8"风景")));
   const std::string id = "io.github.quemira.Quemira";
   for (const fs::path& file :
-       {usr / "share/applications" / (id + ".desktop"), usr / "share/metainfo" / (id + ".metainfo.xml"),
-        usr / "share/man/man6/quemira.6.gz", usr / "share/doc/quemira/copyright",
-        usr / "share/doc/quemira/changelog.gz"})
+       {usr / "share/applications" / (id + ".desktop"),
+        usr / "share/metainfo" / (id + ".metainfo.xml"), usr / "share/man/man6/quemira.6.gz",
+        usr / "share/doc/quemira/copyright", usr / "share/doc/quemira/changelog.gz"})
     EXPECT_TRUE(fs::is_regular_file(file)) << file;
   for (int size : {16, 32, 48, 64, 128, 256}) {
     const std::string place = std::to_string(size) + "x" + std::to_string(size);

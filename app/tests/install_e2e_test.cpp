@@ -40,14 +40,15 @@ void write_solid_png(const fs::path& path, Rgb colour) {
 // A home of its own, to see that a game leaves it as it found it.
 class Home {
  public:
-  explicit Home(const fs::path& path) : saved_(std::getenv("HOME")) {
+  explicit Home(const fs::path& path) {
+    if (const char* home = std::getenv("HOME")) saved_ = home;
     fs::create_directories(path);
     setenv("HOME", path.c_str(), 1);
   }
-  ~Home() { saved_ ? setenv("HOME", saved_, 1) : unsetenv("HOME"); }
+  ~Home() { saved_ ? setenv("HOME", saved_->c_str(), 1) : unsetenv("HOME"); }
 
  private:
-  const char* saved_;
+  std::optional<std::string> saved_;
 };
 
 TEST(Installed, TreePlaysTheSamplesFromItsCommandAndWritesNothing) {

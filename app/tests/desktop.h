@@ -187,15 +187,12 @@ class Game {
   Game(const fs::path& executable, const fs::path& folder) : errors_(folder / "stderr.txt") {
     const fs::path copy = folder / "quemira";
     fs::copy_file(executable, copy, fs::copy_options::overwrite_existing);
-    char* argv[] = {const_cast<char*>(copy.c_str()), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errors_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn(&pid_, copy.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    window_ = output_of("timeout 20 xdotool search --sync --onlyvisible --name '^Quemira' | head -1");
-    settle(500);
+    start(copy, {});
+  }
+  // Starts the program where it is, with these arguments; its standard error
+  // stays the test's.
+  Game(const fs::path& program, const std::vector<std::string>& arguments) {
+    start(program, arguments);
   }
   ~Game() {
     if (pid_ > 0 && !exit_code_) {
@@ -255,6 +252,21 @@ class Game {
   }
 
  private:
+  void start(const fs::path& program, const std::vector<std::string>& arguments) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errors_.empty())
+      posix_spawn_file_actions_addopen(&actions, 2, errors_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                       0644);
+    posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    window_ = output_of("timeout 20 xdotool search --sync --onlyvisible --name '^Quemira' | head -1");
+    settle(500);
+  }
+
   fs::path errors_;
   pid_t pid_ = -1;
   std::string window_;

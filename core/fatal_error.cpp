@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -28,6 +29,11 @@ void fatal_error(std::optional<std::int32_t> code, const Text& message, const Te
 }
 
 void fatal_display_lost(std::string_view reason) {
+  // The loss can be noticed on two threads at once; one line is enough.
+  static std::atomic_flag ending;
+  if (ending.test_and_set()) {
+    for (;;) pause();
+  }
   const std::string line = concat("quemira: lost the connection to the display: ", reason, "\n");
   // One write, so that the line stays whole beside anything else on stderr.
   [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());

@@ -2,8 +2,12 @@
 
 #include <FL/Fl.H>
 #include <FL/x.H>
+#include <poll.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "core/fatal_error.h"
 #include "core/platform.h"
@@ -24,6 +28,24 @@ namespace {
   core::fatal_display_lost(reason);
 }
 
+// The game's thread can go a while without reading from the display: the
+// picture collection of a refresh handles no events, and a large folder
+// takes seconds. This thread only waits for the server's end of the
+// connection to close. It leaves the toolkit a moment to report the loss
+// with its own reason, then ends the game itself.
+void watch_connection() {
+  const int connection = ConnectionNumber(fl_display);
+  const std::string display = DisplayString(fl_display);
+  std::thread([connection, display] {
+    pollfd watched{connection, POLLRDHUP, 0};
+    while (poll(&watched, 1, -1) < 0 && errno == EINTR) {
+    }
+    if ((watched.revents & (POLLRDHUP | POLLHUP | POLLERR)) == 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    core::fatal_display_lost("the X server closed the connection on " + display);
+  }).detach();
+}
+
 }  // namespace
 
 std::string toolkit_reason(const char* format, va_list arguments) {
@@ -34,6 +56,7 @@ std::string toolkit_reason(const char* format, va_list arguments) {
 
 void use_toolkit_platform(Fl_Window& main_window) {
   Fl::fatal = display_lost;
+  watch_connection();
   core::Platform& platform = core::platform();
   platform.message_box = show_message_box;
   platform.process_pending_events = [] { Fl::check(); };

@@ -190,4 +190,30 @@ void stretch(const decode::Bitmap& image, Rgb background, Resampling resampling,
   }
 }
 
+// Builds the whole picture and stretches it: simple, but it costs the whole
+// picture's memory and time.
+void stretch_part(const decode::Bitmap& part, int left, int top, int picture_width, int picture_height,
+                  Rgb background, Resampling resampling, Surface& surface) {
+  auto picture = decode::make_bitmap(picture_width, picture_height);
+  if (!picture) return;
+  for (std::size_t i = 0; i < picture->rgba.size(); i += 4) {
+    picture->rgba[i] = background.red;
+    picture->rgba[i + 1] = background.green;
+    picture->rgba[i + 2] = background.blue;
+    picture->rgba[i + 3] = 255;
+  }
+  for (int y = 0; y < part.height; ++y) {
+    const int to_y = top + y;
+    if (to_y < 0 || to_y >= picture_height) continue;
+    for (int x = 0; x < part.width; ++x) {
+      const int to_x = left + x;
+      if (to_x < 0 || to_x >= picture_width) continue;
+      const std::uint8_t* from = part.rgba.data() + (static_cast<std::size_t>(y) * part.width + x) * 4;
+      std::copy(from, from + 4,
+                picture->rgba.begin() + (static_cast<std::ptrdiff_t>(to_y) * picture_width + to_x) * 4);
+    }
+  }
+  stretch(*picture, background, resampling, surface);
+}
+
 }  // namespace quemira::ui

@@ -29,4 +29,10 @@ constexpr std::uint8_t blend(std::uint8_t value, std::uint8_t alpha, std::uint8_
 // it was.
 void stretch(const decode::Bitmap& image, Rgb background, Resampling resampling, Surface& surface);
 
+// Stretches a picture of picture_width x picture_height that is the background colour everywhere except for `part`,
+// whose top-left corner stands at (left, top) inside the picture, over the whole surface; costs in proportion to the
+// part plus the surface. Equals stretch() of the full picture with the background outside the part.
+void stretch_part(const decode::Bitmap& part, int left, int top, int picture_width, int picture_height,
+                  Rgb background, Resampling resampling, Surface& surface);
+
 }  // namespace quemira::ui

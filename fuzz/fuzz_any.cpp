@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       decode_icon(bytes);
       break;
     case Format::gif:
-      play_gif_twice(bytes);
+      play_gif(bytes);
       break;
     case Format::pcx:
       decode_pcx(bytes);

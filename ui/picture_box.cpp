@@ -42,9 +42,8 @@ PictureBox::PictureBox(int inner_width, int inner_height, Rgb background, bool v
 }
 
 void PictureBox::set_picture(const core::ByteData& data) {
-  // The animation reads the stored bytes, so it stops before they change.
+  player_.reset();
   animation_.reset();
-  animation_due_ = false;
   try {
     picture_ = data;
   } catch (const std::bad_alloc&) {
@@ -55,32 +54,29 @@ void PictureBox::set_picture(const core::ByteData& data) {
   changed();
 }
 
+// A one-frame animation has nothing to play.
 const Surface& PictureBox::paint() {
-  if (animation_due_) {
-    animation_due_ = false;
-    try {
-      animation_ = GifAnimation::start(decode::GifReader::open(picture_), background_, surface_,
-                                       [this] { changed(); });
-    } catch (const std::bad_alloc&) {
-      animation_.reset();
-      fill_background();
-    }
+  if (!animation_) return surface_;
+  if (!player_ && animation_->frames.size() > 1) {
+    player_ = std::make_unique<FramePlayer>(animation_->ends, [this] { changed(); });
   }
-  return surface_;
+  return animation_->frames[player_ ? player_->frame() : 0];
 }
 
 // Only the box-sized result is kept: the decoded pixels go as soon as they
 // have been stretched.
 void PictureBox::show_picture() {
   const decode::Format format = decode::recognise(picture_);
-  if (format == decode::Format::gif) {
-    animation_due_ = true;
-    return;
-  }
   try {
+    if (format == decode::Format::gif) {
+      animation_ = decode_gif_animation(picture_, surface_.width, surface_.height, background_,
+                                        resampling());
+      return;
+    }
     const auto image = decode_still(format, picture_, surface_);
     if (image) stretch(*image, background_, resampling(), surface_);
   } catch (const std::bad_alloc&) {
+    animation_.reset();
     fill_background();
   }
 }

@@ -63,7 +63,8 @@ class Board {
     }
     if (players_.empty()) return;
     const auto next = std::ranges::min_element(
-        players_, [](const FramePlayer* a, const FramePlayer* b) { return a->next_due_ < b->next_due_; });
+        players_,
+        [](const FramePlayer* a, const FramePlayer* b) { return a->next_due_ < b->next_due_; });
     wake_at((*next)->next_due_);
   }
 

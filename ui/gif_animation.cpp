@@ -187,7 +187,8 @@ std::optional<GifAnimation> decode_gif_animation(decode::Bytes data, int width, 
       canvas->show(reader->screen_width(), reader->screen_height(), background, resampling, kept);
     }
     loop_time += delay_milliseconds(*frame);
-    if (index % step == step - 1 || index + 1 == layout->frames) animation.ends.push_back(loop_time);
+    if (index % step == step - 1 || index + 1 == layout->frames)
+      animation.ends.push_back(loop_time);
   }
   // The second reading must end where the first did.
   if (reader->next_frame() || reader->failed()) return std::nullopt;

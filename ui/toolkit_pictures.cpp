@@ -24,7 +24,8 @@ namespace {
 // connection, so its calls run on the user-interface thread, between events.
 class ToolkitAnimationTimer : public AnimationTimer {
  public:
-  ToolkitAnimationTimer() : descriptor_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
+  ToolkitAnimationTimer()
+      : descriptor_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
     // Without a descriptor animations hold their first frame.
     if (descriptor_ >= 0) Fl::add_fd(descriptor_, FL_READ, &fire, this);
   }

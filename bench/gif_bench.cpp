@@ -159,15 +159,21 @@ double seconds_per_frame_step(const ByteData& gif, int steps, double& set_second
     cell->on_change([box, &drawn] { drawn = box->paint().rgb; });
     cell->paint();
   }
-  const auto start = Clock::now();
-  for (int i = 0; i < steps; ++i) clock.advance(50);
-  return seconds_since(start) / steps;
+  // The quickest of several batches is the one the rest of the machine
+  // disturbed least.
+  double best = 1e9;
+  for (int batch = 0; batch < 15; ++batch) {
+    const auto start = Clock::now();
+    for (int i = 0; i < steps; ++i) clock.advance(50);
+    best = std::min(best, seconds_since(start) / steps);
+  }
+  return best;
 }
 
 void frame_step_cost(const fs::path& folder) {
   const ByteData small = animation(folder, 100, 30, 5);
   const ByteData large = animation(folder, 1000, 30, 5);
-  const int steps = 3000;
+  const int steps = 300;
   double small_set = 0;
   double large_set = 0;
   // Alternate rounds so a busy machine slows both alike; keep the best.

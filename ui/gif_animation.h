@@ -12,7 +12,7 @@
 namespace quemira::ui {
 
 // The most that the kept frames of one box may take. A cell frame takes
-// 43 KiB and a target frame 166 KiB, so a cell keeps up to 193 frames and the
+// 42 KiB and a target frame 166 KiB, so a cell keeps up to 193 frames and the
 // target up to 49; a longer animation keeps every n-th frame, shown for the
 // n frames' delays together, so that a loop still lasts as long.
 inline constexpr std::size_t kept_frames_budget = std::size_t{8} << 20;

@@ -229,7 +229,7 @@ LoopFigures run_window(const ByteData& picture, double seconds) {
   quemira::ui::MainWindow window;
   quemira::ui::MainWindowView view(window);
   view.show();
-  for (PictureBox* cell : window.cells()) cell->set_picture(picture);
+  for (PictureBox& cell : window.cells) cell.set_picture(picture);
   for (int i = 0; i < 20; ++i) Fl::wait(0.01);
   Probe probe{Clock::now() + std::chrono::milliseconds(10)};
   Fl::add_timeout(0.01, Probe::fire, &probe);

@@ -159,8 +159,10 @@ class Canvas {
 
 }  // namespace
 
-// NOTE: disposal 2 (restore to background) plays like 3 (restore to
-// previous): both put back what the frame covered.
+// Disposal 2 (restore to background) plays like 3 (restore to previous):
+// both put back what the frame covered, so what lay under such a frame shows
+// again rather than the background. This is how the game's animations look,
+// and the animation tests hold them to it.
 std::optional<GifAnimation> decode_gif_animation(decode::Bytes data, int width, int height,
                                                  Rgb background, Resampling resampling) {
   if (width <= 0 || height <= 0) return std::nullopt;

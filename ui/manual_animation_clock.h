@@ -33,6 +33,8 @@ class ManualAnimationClock : public AnimationTimer {
   // The shortest wait any wake-up call has asked for, from the moment it was
   // asked: zero or less would mean a call due at once.
   std::int64_t shortest_wait() const { return shortest_wait_; }
+  // Whether a wake-up call waits to be made.
+  bool wake_up_pending() const { return pending_.has_value(); }
 
  private:
   struct Pending {

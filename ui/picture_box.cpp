@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "ui/decode/decoders.h"
+#include "ui/decode/exif.h"
+#include "ui/orientation.h"
 #include "ui/stretch.h"
 
 namespace quemira::ui {
@@ -73,8 +75,14 @@ void PictureBox::show_picture() {
                                         resampling());
       return;
     }
-    const auto image = decode_still(format, picture_, surface_);
-    if (image) stretch(*image, background_, resampling(), surface_);
+    // The picture is stretched as stored into the box turned back, then turned
+    // upright at box size.
+    const int orientation = decode::exif_orientation(format, picture_);
+    Surface stored = stored_surface(orientation, surface_.width, surface_.height);
+    const auto image = decode_still(format, picture_, stored);
+    if (!image) return;
+    stretch(*image, background_, resampling(), stored);
+    turn_upright(stored, orientation, surface_);
   } catch (const std::bad_alloc&) {
     animation_.reset();
     fill_background();

@@ -33,6 +33,11 @@ bool only(const Surface& surface, Rgb colour) {
 
 ByteData bytes(const std::string& text) { return ByteData(text.begin(), text.end()); }
 
+ByteData file_bytes(const std::string& path) {
+  const std::vector<std::uint8_t> read = im::read_bytes(path);
+  return ByteData(read.begin(), read.end());
+}
+
 ByteData truncated(ByteData data, std::size_t size) {
   data.resize(size);
   return data;
@@ -48,7 +53,7 @@ ByteData image_file(const im::Folder& folder, int width, int height,
   EXPECT_TRUE(
       im::convert({"-size", size, "-depth", "8", (alpha ? "rgba:" : "rgb:") + folder / "pixels",
                    format + ":" + folder / "image"}));
-  return im::read_bytes(folder / "image");
+  return file_bytes(folder / "image");
 }
 
 // Two frames, red then blue, with a loop count of one that is not obeyed.
@@ -56,7 +61,7 @@ ByteData red_blue_gif(const im::Folder& folder, int delay) {
   // Without +dither ImageMagick spends a second quantising two colours.
   EXPECT_TRUE(im::convert({"-delay", std::to_string(delay), "-loop", "1", "-size", "4x4", "xc:red",
                            "xc:blue", "+dither", "-colors", "2", folder / "anim.gif"}));
-  return im::read_bytes(folder / "anim.gif");
+  return file_bytes(folder / "anim.gif");
 }
 
 class PictureBoxTest : public testing::Test {
@@ -211,11 +216,15 @@ TEST_F(PictureBoxTest, NewPictureStopsTheAnimation) {
   EXPECT_EQ(changes, 1);
   EXPECT_TRUE(only(cell.paint(), white));
 
+  // A box that goes while it plays takes its frames with it, and once
+  // nothing plays no more wake-up calls are asked for.
   auto short_lived = std::make_unique<PictureBox>(10, 10, white, true);
   short_lived->set_picture(red_blue_gif(folder, 10));
   short_lived->paint();
+  EXPECT_TRUE(clock.wake_up_pending());
   short_lived.reset();
   clock.advance(1000);
+  EXPECT_FALSE(clock.wake_up_pending());
 }
 
 }  // namespace

@@ -127,8 +127,8 @@ Bytes cut(Bytes bytes, std::size_t less) {
   return bytes;
 }
 
-// Such a GIF used to play its first frames and then loop over them, or to
-// show nothing only once painted; it is no image, found when it is set.
+// A GIF that stops short or is corrupt in a late frame is no image, found
+// when it is set, rather than its first frames played in a loop.
 TEST(DecodeGifAnimation, AGifCutShortOrCorruptAnywhereIsNoImage) {
   Bytes corrupt_code = three_frames().trailer();
   corrupt_code[corrupt_code.size() - 4] = 0xFF;  // codes past the table in the last image

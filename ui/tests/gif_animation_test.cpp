@@ -110,6 +110,34 @@ TEST_F(FramePlayerTest, PlayersShareOneCallAndStopAlone) {
   EXPECT_GT(clock.shortest_wait(), 0);
 }
 
+// A box told of its new frame may set pictures in the middle of a wake-up
+// call: a player stopped there is never told of anything again, and one
+// started there plays from that moment.
+TEST_F(FramePlayerTest, PlayersStartedOrStoppedByAnotherFrameChangeKeepTheirOwnTime) {
+  const std::vector<std::int64_t> ends = {50, 100};
+  int first_changes = 0;
+  int second_changes = 0;
+  int third_changes = 0;
+  std::unique_ptr<FramePlayer> second;
+  std::unique_ptr<FramePlayer> third;
+  const FramePlayer first(ends, [&] {
+    if (++first_changes == 1) {
+      second.reset();
+      third = play(ends, third_changes);
+    }
+  });
+  second = play(ends, second_changes);
+  clock.advance(50);
+  EXPECT_EQ(first_changes, 1);
+  EXPECT_EQ(second_changes, 0);
+  EXPECT_EQ(third->frame(), 0u);
+  clock.advance(50);
+  EXPECT_EQ(third_changes, 1);
+  EXPECT_EQ(third->frame(), 1u);
+  EXPECT_EQ(first.frame(), 0u);
+  EXPECT_GT(clock.shortest_wait(), 0);
+}
+
 // Three frames: a full one, then two that a second frame's disposal puts
 // back around.
 HandMadeGif three_frames() {

@@ -101,6 +101,16 @@ std::uint64_t weight_in(const Span& span, std::int64_t s) {
   return s == span.last ? span.last_weight : span.middle_weight;
 }
 
+// The weight of source pixels [from, to] together in a span.
+std::uint64_t weight_in(const Span& span, std::int64_t from, std::int64_t to) {
+  std::uint64_t weight = from <= span.first && span.first <= to ? span.first_weight : 0;
+  if (span.last == span.first) return weight;
+  if (from <= span.last && span.last <= to) weight += span.last_weight;
+  const std::int64_t middle = std::min(to, span.last - 1) - std::max(from, span.first + 1) + 1;
+  if (middle > 0) weight += static_cast<std::uint64_t>(middle) * span.middle_weight;
+  return weight;
+}
+
 // The destination pixels whose spans hold source pixel s: spans move forward
 // with the destination, so they form one run, found by halving.
 std::pair<std::size_t, std::size_t> spans_holding(const Axis& axis, std::int64_t first,
@@ -144,7 +154,8 @@ StretchSums::StretchSums(std::int64_t picture_width, std::int64_t picture_height
       background_(background),
       surface_width_(surface_width),
       row_(static_cast<std::size_t>(surface_width) * 3),
-      sums_(static_cast<std::size_t>(surface_width) * surface_height * 3) {}
+      sums_(static_cast<std::size_t>(surface_width) * surface_height * 3),
+      plain_row_sums_(static_cast<std::size_t>(surface_height) * 3) {}
 
 StretchSums::~StretchSums() = default;
 
@@ -210,12 +221,27 @@ void StretchSums::add(std::int64_t y, std::int64_t left, std::span<const std::ui
   }
 }
 
+void StretchSums::add_plain_rows(std::int64_t first, std::int64_t end, Rgb colour) {
+  if (first >= end) return;
+  const auto [first_row, end_row] = spans_holding(axes_->rows, first, end - 1);
+  const std::int64_t difference[3] = {colour.red - background_.red, colour.green - background_.green,
+                                      colour.blue - background_.blue};
+  for (std::size_t d = first_row; d < end_row; ++d) {
+    const auto weight = static_cast<std::int64_t>(weight_in(axes_->rows.spans[d], first, end - 1));
+    for (std::size_t c = 0; c < 3; ++c) plain_row_sums_[d * 3 + c] += weight * difference[c];
+  }
+}
+
 void StretchSums::write(Surface& surface) const {
-  const auto total = static_cast<std::int64_t>(axes_->columns.total * axes_->rows.total);
+  const auto column_total = static_cast<std::int64_t>(axes_->columns.total);
+  const auto total = column_total * static_cast<std::int64_t>(axes_->rows.total);
   const std::int64_t background[3] = {background_.red, background_.green, background_.blue};
+  const std::size_t row_size = static_cast<std::size_t>(surface_width_) * 3;
   surface.rgb.resize(sums_.size());
   for (std::size_t i = 0; i < sums_.size(); ++i) {
-    const std::int64_t sum = total * background[i % 3] + sums_[i];
+    const std::size_t c = i % 3;
+    const std::int64_t sum = total * background[c] + sums_[i] +
+                             column_total * plain_row_sums_[i / row_size * 3 + c];
     surface.rgb[i] = static_cast<std::uint8_t>((sum + total / 2) / total);
   }
 }
@@ -233,29 +259,35 @@ bool StretchSink::begin(int width, int height, bool bottom_up) {
   return true;
 }
 
-bool StretchSink::take_row() {
-  if (!sums_ || rows_ >= height_) {
+bool StretchSink::take_rows(std::int64_t count) {
+  if (!sums_ || broken_ || count < 0 || count > height_ - rows_) {
     broken_ = true;
     return false;
   }
-  ++rows_;
+  first_ = bottom_up_ ? height_ - rows_ - count : rows_;
+  end_ = first_ + count;
+  rows_ += count;
   return true;
 }
 
-std::int64_t StretchSink::current_y() const { return bottom_up_ ? height_ - rows_ : rows_ - 1; }
-
 void StretchSink::row(std::span<const std::uint8_t> rgba) {
   if (rgba.size() != static_cast<std::size_t>(width_) * 4) broken_ = true;
-  if (broken_ || !take_row()) return;
-  sums_->add(current_y(), 0, rgba, background_);
+  if (take_rows(1)) sums_->add(first_, 0, rgba, background_);
 }
 
 void StretchSink::row_on_black(std::int64_t left, std::span<const std::uint8_t> rgba) {
-  if (left < 0 || left > width_ || rgba.size() / 4 > static_cast<std::size_t>(width_ - left) ||
-      rgba.size() % 4 != 0)
+  if (left < 0 || left > width_ || rgba.size() % 4 != 0 ||
+      rgba.size() / 4 > static_cast<std::size_t>(width_ - left))
     broken_ = true;
-  if (broken_ || !take_row()) return;
-  sums_->add(current_y(), left, rgba, Rgb{0, 0, 0});
+  if (!take_rows(1)) return;
+  if (rgba.empty())
+    sums_->add_plain_rows(first_, end_, Rgb{0, 0, 0});
+  else
+    sums_->add(first_, left, rgba, Rgb{0, 0, 0});
+}
+
+void StretchSink::black_rows(std::int64_t count) {
+  if (take_rows(count)) sums_->add_plain_rows(first_, end_, Rgb{0, 0, 0});
 }
 
 bool StretchSink::finish() {

@@ -43,6 +43,9 @@ class StretchSums {
   // colour `around` in the rest of the row. Every pixel must lie inside the
   // picture, and each row may be added once.
   void add(std::int64_t y, std::int64_t left, std::span<const std::uint8_t> rgba, Rgb around);
+  // Picture rows [first, end) in one opaque colour, at a cost that does not
+  // grow with their number.
+  void add_plain_rows(std::int64_t first, std::int64_t end, Rgb colour);
   // The stretched picture, replacing the surface's pixels.
   void write(Surface& surface) const;
 
@@ -58,6 +61,10 @@ class StretchSums {
   // What the picture adds to each surface pixel's channels beyond the
   // background, not yet divided by the weight total.
   std::vector<std::int64_t> sums_;
+  // The same for rows of one colour, which add alike to a whole surface row:
+  // one value per surface row and channel, to be multiplied by the column
+  // weight total.
+  std::vector<std::int64_t> plain_row_sums_;
 };
 
 // Stretches a picture that a decoder hands over row by row over a surface.
@@ -69,16 +76,17 @@ class StretchSink final : public decode::RowSink {
   bool begin(int width, int height, bool bottom_up) override;
   void row(std::span<const std::uint8_t> rgba) override;
   void row_on_black(std::int64_t left, std::span<const std::uint8_t> rgba) override;
+  void black_rows(std::int64_t count) override;
 
   // Writes the stretched picture over the surface if every row has come, and
   // says whether it had.
   bool finish();
 
  private:
-  // Takes the next row, or marks the picture broken when no row is due.
-  bool take_row();
-  // The picture row of the row taken last.
-  std::int64_t current_y() const;
+  // Takes the next `count` rows, or marks the picture broken when fewer are
+  // due; then says the picture rows [first, end) they fill.
+  bool take_rows(std::int64_t count);
+  std::int64_t first_ = 0, end_ = 0;
 
   Rgb background_;
   Resampling resampling_;

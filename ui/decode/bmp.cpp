@@ -91,11 +91,8 @@ class RleRows {
   // and starts a new blank row; a move past the last row ends the picture.
   void next_rows(std::int64_t count) {
     count = std::min(count, header_.height - stored_row_);
-    for (std::int64_t i = 0; i < count; ++i, ++stored_row_) {
-      if (drawn_from_ >= drawn_to_) {
-        sink_.row_on_black(0, {});
-        continue;
-      }
+    if (count == 0) return;
+    if (drawn_from_ < drawn_to_) {
       const auto drawn = std::span(row_).subspan(static_cast<std::size_t>(drawn_from_) * 4,
                                                  static_cast<std::size_t>(drawn_to_ - drawn_from_) * 4);
       sink_.row_on_black(drawn_from_, drawn);
@@ -104,7 +101,11 @@ class RleRows {
       make_black(drawn);
       drawn_from_ = header_.width;
       drawn_to_ = 0;
+    } else {
+      sink_.black_rows(1);
     }
+    sink_.black_rows(count - 1);
+    stored_row_ += count;
   }
 
   const dib::Header& header_;

@@ -23,6 +23,8 @@ class RowSink {
   // column left. Run-length codes leave most of a row at that; handing over
   // only what they drew keeps a few bytes of codes from costing whole rows.
   virtual void row_on_black(std::int64_t left, std::span<const std::uint8_t> rgba) = 0;
+  // The next `count` rows, opaque black all over.
+  virtual void black_rows(std::int64_t count) = 0;
 };
 
 // No row is wider than this, so that no decoder's row buffer passes 4 MiB.

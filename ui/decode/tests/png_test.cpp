@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/decode/decoders.h"
+#include "ui/decode/tests/decoded.h"
 #include "ui/decode/tests/imagemagick.h"
 
 namespace quemira::ui::decode {
@@ -69,7 +69,7 @@ TEST(DecodePng, MatchesImageMagickPixelForPixel) {
     auto arguments = fixture.convert_arguments;
     arguments.push_back(std::string(fixture.format) + ":" + path);
     ASSERT_TRUE(im::convert(arguments));
-    EXPECT_TRUE(im::same_pixels(decode_png(im::read_bytes(path)), rounded_to_8_bits(path)));
+    EXPECT_TRUE(im::same_pixels(streamed_png(im::read_bytes(path)), rounded_to_8_bits(path)));
   }
 }
 
@@ -80,12 +80,12 @@ TEST(DecodePng, SurvivesEveryCutAndEveryFlippedByteSilently) {
   const std::string path = folder / "small.png";
   ASSERT_TRUE(im::convert({"-size", "7x5", "gradient:red-rgba(0,0,255,0.5)", "PNG32:" + path}));
   const auto bytes = im::read_bytes(path);
-  const auto whole = decode_png(bytes);
+  const auto whole = decoded_png(bytes);
   ASSERT_TRUE(whole);
 
   testing::internal::CaptureStderr();
   for (std::size_t size = 0; size < bytes.size(); ++size) {
-    const auto cut = decode_png(Bytes(bytes).first(size));
+    const auto cut = decoded_png(Bytes(bytes).first(size));
     if (cut) {
       EXPECT_EQ(cut->rgba, whole->rgba) << "cut to " << size << " bytes";
     }
@@ -93,7 +93,7 @@ TEST(DecodePng, SurvivesEveryCutAndEveryFlippedByteSilently) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     auto damaged = bytes;
     damaged[i] ^= 0xFF;
-    const auto result = decode_png(damaged);
+    const auto result = decoded_png(damaged);
     if (result) {
       EXPECT_EQ(result->rgba.size(), std::size_t{4} * result->width * result->height);
     }

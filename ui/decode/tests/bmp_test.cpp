@@ -274,11 +274,13 @@ TEST_F(BmpTest, EveryTruncationIsSafe) {
     for (std::size_t length = 0; length < file.size(); ++length)
       ASSERT_FALSE(decoded_bmp(Bytes(file.data(), length))) << length;
   }
-  // Run-length codes cut anywhere end before the end-of-bitmap code.
+  // Run-length codes cut anywhere before the last row's end of line leave the
+  // picture unfinished; the end-of-bitmap code after it adds nothing.
   const auto rle = pictures_.write("rle8.bmp", {"-type", "Palette", "-compress", "RLE"});
   ASSERT_TRUE(decoded_bmp(rle));
-  for (std::size_t length = 0; length < rle.size(); ++length)
+  for (std::size_t length = 0; length < rle.size() - 2; ++length)
     ASSERT_FALSE(decoded_bmp(Bytes(rle.data(), length))) << length;
+  ASSERT_TRUE(decoded_bmp(Bytes(rle.data(), rle.size() - 2)));
 }
 
 }  // namespace

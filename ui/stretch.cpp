@@ -141,6 +141,34 @@ void add_pixel(Sums& sums, const std::uint8_t* pixel, Rgb background, std::uint6
 
 }  // namespace
 
+// The pixels of a run, each laid over the background, added up. Most
+// pictures are opaque, and plain sums of an opaque run need no blending, so
+// they are tried first: a loop the compiler turns into vector code.
+StretchSums::Sums StretchSums::add_run(const std::uint8_t* pixels, std::int64_t count) const {
+  // Blocks of 2^16 pixels keep 32-bit sums from overflowing.
+  constexpr std::int64_t block = std::int64_t{1} << 16;
+  Sums opaque{};
+  std::uint8_t alpha = 255;
+  for (std::int64_t start = 0; start < count; start += block) {
+    const std::uint8_t* p = pixels + start * 4;
+    const std::int64_t end = std::min(count - start, block);
+    std::uint32_t red = 0, green = 0, blue = 0;
+    for (std::int64_t x = 0; x < end; ++x) {
+      red += p[x * 4];
+      green += p[x * 4 + 1];
+      blue += p[x * 4 + 2];
+      alpha &= p[x * 4 + 3];
+    }
+    opaque[0] += red;
+    opaque[1] += green;
+    opaque[2] += blue;
+  }
+  if (alpha == 255) return opaque;
+  Sums sums{};
+  for (std::int64_t x = 0; x < count; ++x) add_pixel(sums, pixels + x * 4, background_, 1);
+  return sums;
+}
+
 struct StretchSums::Axes {
   Axis columns, rows;
 };
@@ -193,9 +221,7 @@ void StretchSums::add(std::int64_t y, std::int64_t left, std::span<const std::ui
       const std::int64_t middle_from = std::max(span.first + 1, left);
       const std::int64_t middle_to = std::min(span.last, right);
       if (middle_from < middle_to) {
-        Sums middle{};
-        for (std::int64_t x = middle_from; x < middle_to; ++x)
-          add_pixel(middle, pixels + x * 4, background_, 1);
+        const Sums middle = add_run(pixels + middle_from * 4, middle_to - middle_from);
         for (std::size_t c = 0; c < 3; ++c) sums[c] += middle[c] * span.middle_weight;
         weight += static_cast<std::uint64_t>(middle_to - middle_from) * span.middle_weight;
       }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -51,6 +52,8 @@ class StretchSums {
 
  private:
   struct Axes;
+  using Sums = std::array<std::uint64_t, 3>;
+  Sums add_run(const std::uint8_t* pixels, std::int64_t count) const;
 
   std::unique_ptr<Axes> axes_;
   Rgb background_;

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "app/game_state.h"
 #include "app/out_of_memory.h"
 #include "core/fatal_error.h"
+#include "game/game_state.h"
 #include "game/turn.h"
 #include "library/refresh.h"
 #include "ui/main_window.h"
@@ -22,16 +22,14 @@ using namespace quemira;
   core::fatal_error(std::nullopt, "载入启动窗口失败", "start-up: main window");
 }
 
-void bind_handlers(app::GameState& state, ui::MainWindow& window) {
-  window.按钮2.clicked = [&] { library::refresh(state, window); };
-  window.按钮1.clicked = [&] { game::start(window); };
-  window.按钮3.clicked = [&] { game::confirm(state, window); };
-  for (ui::Label* selector : {&window.标签选择1, &window.标签选择2, &window.标签选择3,
-                              &window.标签选择4})
-    selector->double_clicked = [&window, selector] { game::select_row(window, *selector); };
-  for (ui::Label* selector : {&window.标签选择5, &window.标签选择6, &window.标签选择7,
-                              &window.标签选择8})
-    selector->double_clicked = [&window, selector] { game::select_column(window, *selector); };
+void bind_handlers(game::GameState& state, ui::MainWindow& window) {
+  window.refresh_button.clicked = [&] { library::refresh(state, window); };
+  window.start_button.clicked = [&] { game::start(window); };
+  window.confirm_button.clicked = [&] { game::confirm(state, window); };
+  for (ui::Label& selector : window.row_selectors)
+    selector.double_clicked = [&window, &selector] { game::select_row(window, selector); };
+  for (ui::Label& selector : window.column_selectors)
+    selector.double_clicked = [&window, &selector] { game::select_column(window, selector); };
 }
 
 }  // namespace
@@ -44,13 +42,13 @@ int main() {
 
   // Released when main returns, which is the clean-up at exit; a fatal error
   // ends the program without it.
-  app::GameState state;
+  game::GameState state;
   ui::MainWindow window;
   bind_handlers(state, window);
 
   ui::MainWindowView view(window);
   ui::use_toolkit_platform(view);
-  app::window_created(state, window);
+  game::window_created(state, window);
   view.show();
 
   Fl::run();

@@ -200,9 +200,9 @@ void board_memory(const Fixtures& f) {
   reset_peak();
   const long long before = resident("VmRSS");
   quemira::ui::MainWindow window;
-  const auto cells = window.cells();
-  std::vector<PictureBox*> boxes(cells.begin(), cells.end());
-  boxes.push_back(&window.图片框17);
+  std::vector<PictureBox*> boxes;
+  for (PictureBox& cell : window.cells) boxes.push_back(&cell);
+  boxes.push_back(&window.target);
   // As the board fill does: each file read, handed to its box, let go.
   for (PictureBox* box : boxes) box->set_picture(read_file(f.photo_jpeg));
   const long long peak = resident("VmHWM");

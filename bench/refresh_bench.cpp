@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
 #include "core/encoding.h"
 #include "core/file_read.h"
+#include "game/game_state.h"
 #include "library/refresh.h"
 #include "ui/main_window.h"
 
@@ -103,13 +103,13 @@ struct RefreshFigures {
 };
 
 RefreshFigures time_refresh(const core::Text& picture_root) {
-  app::GameState state;
+  game::GameState state;
   ui::MainWindow window;
-  app::window_created(state, window);
+  game::window_created(state, window);
   const double milliseconds =
       median_milliseconds([&] { library::refresh_from(picture_root, state, window); });
   int filled = 0;
-  for (ui::PictureBox* cell : window.cells()) filled += !cell->get_picture().empty();
+  for (const ui::PictureBox& cell : window.cells) filled += !cell.get_picture().empty();
   return {milliseconds, filled};
 }
 
@@ -149,7 +149,7 @@ int main() {
   ui::MainWindow board;
   const double fill_sixteen = median_milliseconds([&] {
     for (std::size_t k = 0; k < top_jpegs.size(); ++k)
-      board.cells()[k]->set_picture(core::read_whole_file(top_jpegs[k]));
+      board.cells[k].set_picture(core::read_whole_file(top_jpegs[k]));
   });
   const RefreshFigures top_of_tree = time_refresh(picture_root);
   print_row("sixteen 64 KiB JPEGs at the top", top_of_tree, "reading 16 files", read_sixteen);

@@ -21,14 +21,15 @@ bool same_letter(char a, char b) {
 bool is_folder(DIR* directory, const dirent& entry) {
   if (entry.d_type == DT_DIR) return true;
   if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
-  // A link counts as what it leads to, as a junction would.
+  // A link counts as what it leads to, so a picture folder may be a link to a
+  // folder kept elsewhere.
   struct stat target {};
   return fstatat(dirfd(directory), entry.d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
 }
 
 bool wildcard_matches(std::string_view wildcard, std::string_view name) {
   if (wildcard == "*.*") wildcard = "*";
-  // Classic greedy matching with one backtrack point; names are UTF-8, whose
+  // Greedy matching with one backtrack point; names are UTF-8, whose
   // multi-byte sequences never hold ASCII bytes, so byte-wise folding is safe.
   std::size_t w = 0, n = 0, star = std::string_view::npos, resume = 0;
   while (n < name.size()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/game_state.h"
+#include "game/game_state.h"
 #include "ui/controls.h"
 #include "ui/main_window.h"
 
@@ -10,6 +10,6 @@ namespace quemira::game {
 void start(ui::MainWindow& window);
 void select_row(ui::MainWindow& window, const ui::Label& selector);
 void select_column(ui::MainWindow& window, const ui::Label& selector);
-void confirm(app::GameState& state, ui::MainWindow& window);
+void confirm(GameState& state, ui::MainWindow& window);
 
 }  // namespace quemira::game

@@ -13,7 +13,9 @@ namespace quemira::library {
 
 namespace {
 
-// A refresh takes no input until it ends, so it shows that it is busy.
+// A refresh of a large picture library takes a while, so it shows that it is
+// busy. Events are still handled while the folders are listed: the window
+// repaints and can be closed meanwhile.
 class WaitCursor {
  public:
   WaitCursor() { core::platform().show_wait_cursor(true); }
@@ -23,24 +25,25 @@ class WaitCursor {
 };
 
 void reset_question_view(ui::MainWindow& window) {
-  for (ui::Label* selector : window.selectors()) selector->hide();
-  window.标签3.hide();
-  window.按钮1.show();
-  window.按钮3.hide();
-  window.编辑框3.hide();
-  window.编辑框3.set_text("");
-  window.图片框17.hide();
+  for (ui::Label& letter : window.row_selectors) letter.hide();
+  for (ui::Label& digit : window.column_selectors) digit.hide();
+  window.prompt.hide();
+  window.start_button.show();
+  window.confirm_button.hide();
+  window.guess.hide();
+  window.guess.set_text("");
+  window.target.hide();
 }
 
 void reset_board(ui::MainWindow& window) {
-  for (ui::PictureBox* cell : window.cells()) cell->set_picture({});
-  for (ui::PictureBox* cell : window.cells()) cell->show();
-  window.标签1.show();
-  window.标签2.show();
+  for (ui::PictureBox& cell : window.cells) cell.set_picture({});
+  for (ui::PictureBox& cell : window.cells) cell.show();
+  window.column_header.show();
+  window.row_header.show();
 }
 
 // Path k goes to cell k, also when an earlier file could not be read.
-void fill_board(const app::GameState& state) {
+void fill_board(const game::GameState& state) {
   const std::int32_t filled = std::min(state.image_list.count(), state.cell_table.count());
   for (std::int32_t k = 1; k <= filled; ++k)
     state.cell_table.element(k)->set_picture(core::read_whole_file(state.image_list.element(k)));
@@ -48,11 +51,11 @@ void fill_board(const app::GameState& state) {
 
 }  // namespace
 
-void refresh(app::GameState& state, ui::MainWindow& window) {
+void refresh(game::GameState& state, ui::MainWindow& window) {
   refresh_from(core::concat(core::program_directory(), "/图片/"), state, window);
 }
 
-void refresh_from(const core::Text& picture_root, app::GameState& state, ui::MainWindow& window) {
+void refresh_from(const core::Text& picture_root, game::GameState& state, ui::MainWindow& window) {
   const WaitCursor busy;
   reset_question_view(window);
   const std::optional<core::List<core::Text>> folders = list_picture_folders(picture_root, window);
@@ -60,8 +63,8 @@ void refresh_from(const core::Text& picture_root, app::GameState& state, ui::Mai
   // ours to touch any more.
   if (!folders) return;
   for (std::int32_t i = 1; i <= folders->count(); ++i)
-    window.编辑框1.append(core::concat(folders->element(i), "\r\n"));
-  const core::Text chosen_folder = choose_line(window.编辑框1.text(), "\r\n");
+    window.folder_list.append(core::concat(folders->element(i), "\r\n"));
+  const core::Text chosen_folder = choose_line(window.folder_list.text(), "\r\n");
   reset_board(window);
   state.image_list = collect_images(chosen_folder, state.cell_table.count());
   fill_board(state);

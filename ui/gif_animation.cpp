@@ -108,9 +108,10 @@ void GifAnimation::show(const decode::GifFrame& frame) {
   timer_->start(delay_milliseconds(frame), [this] { advance(); });
 }
 
-// NOTE: disposal 2 (restore to background) plays like 3 (restore to
-// previous): both put back what the frame covered. The game's animations have
-// always looked this way, so keep it.
+// Disposal 2 (restore to background) plays like 3 (restore to previous):
+// both put back what the frame covered, so what lay under such a frame shows
+// again rather than the background. This is how the game's animations look,
+// and the animation tests hold them to it.
 void GifAnimation::compose(const decode::GifFrame& frame) {
   if (put_back_next_) put_back(*put_back_next_);
   put_back_next_.reset();

@@ -36,48 +36,55 @@ class MainWindow {
   bool closed() const { return closed_; }
   void mark_closed() { closed_ = true; }
 
-  // The sixteen cells, in cell order.
-  std::array<PictureBox*, 16> cells();
-  // 标签选择1 to 标签选择8.
-  std::array<Label*, 8> selectors();
+  // What the player sees of each control:
+  //   cells             the board, 4 x 4 pictures, A1 to D4 row by row
+  //   target            the enlarged picture to find
+  //   start_button      "开始猜图"
+  //   refresh_button    "刷新图片"
+  //   confirm_button    "确认"
+  //   folder_list       nothing: the picture folders of the last refresh
+  //   answer            nothing: the name of the target's cell, e.g. "C2"
+  //   guess             the guess being built, in large green letters
+  //   column_header     the digits 1 to 4 above the board
+  //   row_header        the letters A to D left of the board
+  //   prompt            "猜出图片所在的位置"
+  //   row_selectors     the large letters A to D to double-click
+  //   column_selectors  the large digits 1 to 4 to double-click
 
-  PictureBox 图片框1{cell_inner_width, cell_inner_height, white, true};
-  PictureBox 图片框2{cell_inner_width, cell_inner_height, white, true};
-  PictureBox 图片框3{cell_inner_width, cell_inner_height, white, true};
-  PictureBox 图片框4{cell_inner_width, cell_inner_height, white, true};
-  PictureBox 图片框5{cell_inner_width, cell_inner_height, white, true};
-  PictureBox 图片框6{cell_inner_width, cell_inner_height, white, true};
-  PictureBox 图片框7{cell_inner_width, cell_inner_height, white, true};
-  PictureBox 图片框8{cell_inner_width, cell_inner_height, white, true};
-  PictureBox 图片框9{cell_inner_width, cell_inner_height, white, true};
-  PictureBox 图片框10{cell_inner_width, cell_inner_height, white, true};
-  PictureBox 图片框11{cell_inner_width, cell_inner_height, white, true};
-  PictureBox 图片框12{cell_inner_width, cell_inner_height, white, true};
-  PictureBox 图片框13{cell_inner_width, cell_inner_height, white, true};
-  PictureBox 图片框14{cell_inner_width, cell_inner_height, white, true};
-  PictureBox 图片框15{cell_inner_width, cell_inner_height, white, true};
-  PictureBox 图片框16{cell_inner_width, cell_inner_height, white, true};
-  PictureBox 图片框17{target_inner_width, target_inner_height, button_face, false};
+  // Cell k is cells[k - 1].
+  std::array<PictureBox, 16> cells{{
+      {cell_inner_width, cell_inner_height, white, true},
+      {cell_inner_width, cell_inner_height, white, true},
+      {cell_inner_width, cell_inner_height, white, true},
+      {cell_inner_width, cell_inner_height, white, true},
+      {cell_inner_width, cell_inner_height, white, true},
+      {cell_inner_width, cell_inner_height, white, true},
+      {cell_inner_width, cell_inner_height, white, true},
+      {cell_inner_width, cell_inner_height, white, true},
+      {cell_inner_width, cell_inner_height, white, true},
+      {cell_inner_width, cell_inner_height, white, true},
+      {cell_inner_width, cell_inner_height, white, true},
+      {cell_inner_width, cell_inner_height, white, true},
+      {cell_inner_width, cell_inner_height, white, true},
+      {cell_inner_width, cell_inner_height, white, true},
+      {cell_inner_width, cell_inner_height, white, true},
+      {cell_inner_width, cell_inner_height, white, true},
+  }};
+  PictureBox target{target_inner_width, target_inner_height, button_face, false};
 
-  Button 按钮1{"开始猜图", false};
-  Button 按钮2{"刷新图片", true};
-  Button 按钮3{"确认", false};
+  Button start_button{"开始猜图", false};
+  Button refresh_button{"刷新图片", true};
+  Button confirm_button{"确认", false};
 
-  core::EditBox 编辑框1{"", false};
-  core::EditBox 编辑框2{"", false};
-  core::EditBox 编辑框3{"A4", false};
+  core::EditBox folder_list{"", false};
+  core::EditBox answer{"", false};
+  core::EditBox guess{"A4", false};
 
-  Label 标签1{"   1       2      3       4", true};
-  Label 标签2{"\r\n\r\nA\r\n\r\n\r\n\r\nB\r\n\r\n\r\n\r\n\r\nC\r\n\r\n\r\n\r\n\r\nD", true};
-  Label 标签3{"猜出图片所在的位置", false};
-  Label 标签选择1{"A", false};
-  Label 标签选择2{"B", false};
-  Label 标签选择3{"C", false};
-  Label 标签选择4{"D", false};
-  Label 标签选择5{"1", false};
-  Label 标签选择6{"2", false};
-  Label 标签选择7{"3", false};
-  Label 标签选择8{"4", false};
+  Label column_header{"   1       2      3       4", true};
+  Label row_header{"\r\n\r\nA\r\n\r\n\r\n\r\nB\r\n\r\n\r\n\r\n\r\nC\r\n\r\n\r\n\r\n\r\nD", true};
+  Label prompt{"猜出图片所在的位置", false};
+  std::array<Label, 4> row_selectors{{{"A", false}, {"B", false}, {"C", false}, {"D", false}}};
+  std::array<Label, 4> column_selectors{{{"1", false}, {"2", false}, {"3", false}, {"4", false}}};
 
  private:
   core::Text caption_ = "Quemira";

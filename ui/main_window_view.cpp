@@ -12,9 +12,9 @@ namespace quemira::ui {
 
 namespace {
 
-// The window was designed as a 547 x 652 frame; with a usual frame of 8
-// pixels at the sides and bottom and a 30-pixel caption bar, the area inside
-// is 531 x 614. The controls need 511 x 608 of it.
+// The window measures 547 x 652 with its frame; allowing 8 pixels of frame
+// at the sides and bottom and a 30-pixel caption bar, the area inside is
+// 531 x 614. The controls need 511 x 608 of it.
 constexpr int outer_width = 547;
 constexpr int outer_height = 652;
 constexpr int frame_side = 8;
@@ -71,32 +71,32 @@ void MainWindowView::create_controls() {
 
   // Created in this order, the cell A1 first and the prompt last, so that
   // later controls lie above earlier ones and Tab visits them in this order.
-  new PictureBoxView(window_.图片框1, 33, 31);
-  new ButtonView(window_.按钮2, 167, 576, 80, 32, f.default_face, default_gui_font_size);
+  new PictureBoxView(window_.cells[0], 33, 31);
+  new ButtonView(window_.refresh_button, 167, 576, 80, 32, f.default_face, default_gui_font_size);
   const int columns[] = {33, 154, 275, 396};
   const int rows[] = {31, 167, 303, 441};
-  const auto cells = window_.cells();
   for (int cell = 2; cell <= 16; ++cell)
-    new PictureBoxView(*cells[cell - 1], columns[(cell - 1) % 4], rows[(cell - 1) / 4]);
-  new ButtonView(window_.按钮1, 296, 576, 80, 32, f.default_face, default_gui_font_size);
-  new EditBoxView(window_.编辑框1, 664, 384, 128, 120,
+    new PictureBoxView(window_.cells[cell - 1], columns[(cell - 1) % 4], rows[(cell - 1) / 4]);
+  new ButtonView(window_.start_button, 296, 576, 80, 32, f.default_face, default_gui_font_size);
+  new EditBoxView(window_.folder_list, 664, 384, 128, 120,
                   {plain_text, colours::white, true, EditBoxView::Lines::several});
-  new LabelView(window_.标签1, 33, 5, 459, 21, {f.heiti_bold, 29, colours::red, FL_ALIGN_LEFT},
-                Lines::one);
-  new LabelView(window_.标签2, 0, 35, 32, 536,
+  new LabelView(window_.column_header, 33, 5, 459, 21,
+                {f.heiti_bold, 29, colours::red, FL_ALIGN_LEFT}, Lines::one);
+  new LabelView(window_.row_header, 0, 35, 32, 536,
                 {f.heiti_bold, 29, colours::blue, FL_ALIGN_CENTER}, Lines::several);
-  new PictureBoxView(window_.图片框17, 156, 48);
-  new EditBoxView(window_.编辑框2, 680, 152, 80, 20, store);
+  new PictureBoxView(window_.target, 156, 48);
+  new EditBoxView(window_.answer, 680, 152, 80, 20, store);
   const int selector_lefts[] = {148, 217, 286, 356};
-  const auto selectors = window_.selectors();
-  for (int i = 0; i < 8; ++i)
-    new LabelView(*selectors[i], selector_lefts[i % 4], 304, 45, 45,
-                  i < 4 ? row_letter : column_digit, Lines::one);
-  new EditBoxView(window_.编辑框3, 236, 373, 80, 68,
+  for (int i = 0; i < 4; ++i)
+    new LabelView(window_.row_selectors[i], selector_lefts[i], 304, 45, 45, row_letter, Lines::one);
+  for (int i = 0; i < 4; ++i)
+    new LabelView(window_.column_selectors[i], selector_lefts[i], 304, 45, 45, column_digit,
+                  Lines::one);
+  new EditBoxView(window_.guess, 236, 373, 80, 68,
                   {{f.heiti_bold, 64, colours::dark_green, FL_ALIGN_CENTER}, colours::button_face,
                    false, EditBoxView::Lines::one});
-  new ButtonView(window_.按钮3, 236, 452, 80, 32, f.default_face, 21);
-  new LabelView(window_.标签3, 104, 1, 334, 44,
+  new ButtonView(window_.confirm_button, 236, 452, 80, 32, f.default_face, 21);
+  new LabelView(window_.prompt, 104, 1, 334, 44,
                 {f.default_face_bold, 35, colours::magenta, FL_ALIGN_CENTER}, Lines::one);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +26,8 @@ class ManualAnimationClock {
   // time.
   void advance(int milliseconds);
   std::int64_t now() const { return now_; }
+  // Timers started and neither fired nor cancelled yet.
+  std::size_t pending_timers() const { return pending_.size(); }
 
  private:
   class Timer;

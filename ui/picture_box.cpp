@@ -3,6 +3,8 @@
 #include <new>
 
 #include "ui/decode/decoders.h"
+#include "ui/decode/exif.h"
+#include "ui/orientation.h"
 #include "ui/stretch.h"
 
 namespace quemira::ui {
@@ -77,8 +79,13 @@ void PictureBox::show_picture() {
     return;
   }
   try {
-    StretchSink sink(background_, resampling(), surface_);
-    if (decode_still(format, picture_, surface_.width, surface_.height, sink)) sink.finish();
+    // The picture is stretched as stored into the box turned back, then turned
+    // upright at box size.
+    const int orientation = decode::exif_orientation(format, picture_);
+    Surface stored = stored_surface(orientation, surface_.width, surface_.height);
+    StretchSink sink(background_, resampling(), stored);
+    if (decode_still(format, picture_, stored.width, stored.height, sink) && sink.finish())
+      turn_upright(stored, orientation, surface_);
   } catch (const std::bad_alloc&) {
     fill_background();
   }

@@ -23,8 +23,9 @@ enum class Resampling { smooth, plain };
 void set_resampling(Resampling resampling);
 Resampling resampling();
 
-// One channel of a straight-alpha pixel laid over the background, truncated
-// the way the picture box shows translucent pictures.
+// One channel of a straight-alpha pixel laid over the background. The
+// division truncates rather than rounds: that is how the picture box shows
+// translucent pictures, to the last bit.
 constexpr std::uint8_t blend(std::uint8_t value, std::uint8_t alpha, std::uint8_t background) {
   return static_cast<std::uint8_t>((alpha * value + (255 - alpha) * background) / 255);
 }

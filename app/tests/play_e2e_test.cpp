@@ -109,12 +109,20 @@ TEST(Play, RightThenWrongGuessKeepTheTallyUntilEscEndsTheGame) {
   EXPECT_EQ(player.confirm(), utf8(u8"Quemira（猜图次数：0  猜对：0  猜错：0）"));
   EXPECT_EQ(game.caption(), utf8(u8"Quemira（猜图次数：1  猜对：1  猜错：0）"));
 
-  player.refresh();
-  const std::array<Rgb, 16> second_board = board_colours(game.screenshot("board2"));
-  player.start();
-  const int second_target = player.target_cell(second_board);
-  ASSERT_GE(second_target, 1);
-  player.guess(second_target % 16 + 1);
+  // The wrong guess is always D4, so that every run double-clicks row D and
+  // column 4; while D4 is the target, a refresh drops the turn and Start
+  // draws again.
+  constexpr int d4 = 16;
+  int second_target = d4;
+  for (int draw = 1; draw <= 20 && second_target == d4; ++draw) {
+    player.refresh();
+    const std::array<Rgb, 16> second_board = board_colours(game.screenshot("board2"));
+    player.start();
+    second_target = player.target_cell(second_board);
+    ASSERT_GE(second_target, 1);
+  }
+  ASSERT_NE(second_target, d4);
+  player.guess(d4);
   player.confirm();
   EXPECT_EQ(game.caption(), utf8(u8"Quemira（猜图次数：2  猜对：1  猜错：1）"));
 

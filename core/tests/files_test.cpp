@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,6 +122,11 @@ TEST_F(Folder, WholeFileReadGivesBytesOrNothing) {
   // Not in code page 936, yet GB18030 still names it.
   const Text emoji = *text_from_utf8("\xF0\x9F\x98\x80");
   make_file(emoji, "emoji");
+  // As large as a camera's photo, and no repeating pattern that a read of the
+  // wrong part could match.
+  std::string photo(3 * 1024 * 1024 + 7, '\0');
+  for (std::size_t i = 0; i < photo.size(); ++i) photo[i] = static_cast<char>(i * 7919 >> 5);
+  make_file("photo.jpg", photo);
   make_folder("folder");
 
   EXPECT_EQ(read_whole_file(concat(root(), "/missing")), ByteData());
@@ -130,14 +136,33 @@ TEST_F(Folder, WholeFileReadGivesBytesOrNothing) {
   EXPECT_EQ(read_whole_file(concat(root(), "/data.bin")), (ByteData{'a', 0, 'b'}));
   EXPECT_EQ(read_whole_file(concat(root(), "/图片.png")), (ByteData{'p', 'n', 'g'}));
   EXPECT_EQ(read_whole_file(concat(root(), "/", emoji)), (ByteData{'e', 'm', 'o', 'j', 'i'}));
-  EXPECT_EQ(search_all("*", EntryFilter::non_folders).size(), 4u);
+  EXPECT_EQ(read_whole_file(concat(root(), "/photo.jpg")), ByteData(photo.begin(), photo.end()));
+  EXPECT_EQ(search_all("*", EntryFilter::non_folders).size(), 5u);
 }
 
+// Root reads every file, so under root the reads are made by a child process
+// that has given up root for the unprivileged user "nobody".
 TEST_F(Folder, UnreadableFileGivesNothing) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   make_file("locked.jpg");
+  make_file("open.jpg");
   chmod(on_disk("locked.jpg").c_str(), 0);
-  EXPECT_EQ(read_whole_file(concat(root(), "/locked.jpg")), ByteData());
+  chmod(on_disk("open.jpg").c_str(), 0644);
+  chmod(root_.c_str(), 0755);
+  const Text locked = concat(root(), "/locked.jpg");
+  const Text open = concat(root(), "/open.jpg");
+  EXPECT_EXIT(
+      {
+        constexpr uid_t nobody = 65534;
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 ||
+                               setuid(nobody) != 0 || geteuid() == 0))
+          std::_Exit(2);
+        // The readable file shows that a refusal comes from the file's own
+        // permissions, not from a user who can read nothing there.
+        const bool refused = read_whole_file(locked).empty();
+        const bool read = read_whole_file(open) == ByteData{'x'};
+        std::_Exit(refused && read ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(ProgramDirectory, CutsBeforeTheLastSeparator) {

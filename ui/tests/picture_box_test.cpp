@@ -210,10 +210,13 @@ TEST_F(PictureBoxTest, NewPictureStopsTheAnimation) {
   EXPECT_EQ(changes, 1);
   EXPECT_TRUE(only(cell.paint(), white));
 
+  // A box that goes while it plays takes its next frame with it.
   auto short_lived = std::make_unique<PictureBox>(10, 10, white, true);
   short_lived->set_picture(red_blue_gif(folder, 10));
   short_lived->paint();
+  EXPECT_EQ(clock.pending_timers(), 1u);
   short_lived.reset();
+  EXPECT_EQ(clock.pending_timers(), 0u);
   clock.advance(1000);
 }
 

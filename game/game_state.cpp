@@ -1,6 +1,6 @@
-#include "app/game_state.h"
+#include "game/game_state.h"
 
-namespace quemira::app {
+namespace quemira::game {
 
 core::Text cell_name(std::int32_t cell) {
   const char row = static_cast<char>('A' + (cell - 1) / 4);
@@ -23,7 +23,7 @@ void window_created(GameState& state, ui::MainWindow& window) {
   state.right_count = 0;
   state.wrong_count = 0;
   update_running_caption(state, window);
-  for (ui::PictureBox* cell : window.cells()) state.cell_table.append(cell);
+  for (ui::PictureBox& cell : window.cells) state.cell_table.append(&cell);
 }
 
-}  // namespace quemira::app
+}  // namespace quemira::game

@@ -1,8 +1,8 @@
-#include "app/game_state.h"
+#include "game/game_state.h"
 
 #include <gtest/gtest.h>
 
-namespace quemira::app {
+namespace quemira::game {
 namespace {
 
 TEST(GameState, WindowCreatedZeroesCountsWritesCaptionAndFillsCellTable) {
@@ -14,9 +14,9 @@ TEST(GameState, WindowCreatedZeroesCountsWritesCaptionAndFillsCellTable) {
             "Quemira\xA3\xA8\xB2\xC2\xCD\xBC\xB4\xCE\xCA\xFD\xA3\xBA" "0"
             "  \xB2\xC2\xB6\xD4\xA3\xBA" "0  \xB2\xC2\xB4\xED\xA3\xBA" "0\xA3\xA9");
   ASSERT_EQ(state.cell_table.count(), 16);
-  EXPECT_EQ(state.cell_table.element(1), &window.图片框1);
-  EXPECT_EQ(state.cell_table.element(5), &window.图片框5);
-  EXPECT_EQ(state.cell_table.element(16), &window.图片框16);
+  EXPECT_EQ(state.cell_table.element(1), &window.cells[0]);
+  EXPECT_EQ(state.cell_table.element(5), &window.cells[4]);
+  EXPECT_EQ(state.cell_table.element(16), &window.cells[15]);
   EXPECT_EQ(state.image_list.count(), 0);
 }
 
@@ -34,4 +34,4 @@ TEST(GameState, CaptionAfterOneRightAndOneWrong) {
 }
 
 }  // namespace
-}  // namespace quemira::app
+}  // namespace quemira::game

@@ -6,7 +6,7 @@
 #include "core/text.h"
 #include "ui/main_window.h"
 
-namespace quemira::app {
+namespace quemira::game {
 
 // The program-wide state of one run; nothing of it outlives the run.
 struct GameState {
@@ -28,4 +28,4 @@ void update_running_caption(const GameState& state, ui::MainWindow& window);
 // Runs once the window and all its controls exist, before any input.
 void window_created(GameState& state, ui::MainWindow& window);
 
-}  // namespace quemira::app
+}  // namespace quemira::game

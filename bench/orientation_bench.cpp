@@ -1,0 +1,94 @@
+// Figures for upright photos: what turning a picture to its EXIF orientation
+// adds to setting it on a cell, against the same picture without EXIF, in the
+// same run. The picture is stretched before it is turned, so the turn costs
+// no more than a copy of the cell's pixels whatever the photo's size.
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/byte_data.h"
+#include "ui/decode/tests/exif_writer.h"
+#include "ui/decode/tests/imagemagick.h"
+#include "ui/main_window.h"
+#include "ui/picture_box.h"
+
+namespace {
+
+namespace im = quemira::ui::decode::imagemagick;
+namespace exif = quemira::ui::decode::exif_writer;
+using quemira::core::ByteData;
+using quemira::ui::PictureBox;
+
+double seconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each picture set in turn, round after round, so that a busy machine slows
+// all of them alike; the median of each.
+std::vector<double> interleaved_medians(int rounds, PictureBox& box,
+                                        const std::vector<ByteData>& pictures) {
+  std::vector<std::vector<double>> times(pictures.size());
+  for (int round = 0; round < rounds; ++round) {
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+      times[i].push_back(seconds([&] { box.set_picture(pictures[i]); }));
+  }
+  std::vector<double> medians;
+  for (std::vector<double>& t : times) {
+    std::sort(t.begin(), t.end());
+    medians.push_back(t[t.size() / 2]);
+  }
+  return medians;
+}
+
+}  // namespace
+
+int main() {
+  im::Folder folder;
+  std::fprintf(stderr, "making photo.jpg and photo.png\n");
+  if (!im::convert({"-seed", "7", "-size", "4000x3000", "plasma:fractal", "-quality", "90",
+                    folder / "photo.jpg"}) ||
+      !im::convert({folder / "photo.jpg", folder / "photo.png"})) {
+    std::fprintf(stderr, "orientation_bench: convert could not make the photos\n");
+    return 1;
+  }
+  const ByteData jpeg = im::read_bytes(folder / "photo.jpg");
+  const ByteData png = im::read_bytes(folder / "photo.png");
+  const auto turned_jpeg = [&](std::uint16_t orientation) {
+    return exif::with_segment(
+        jpeg, exif::exif_segment(exif::tiff_with_orientation(exif::ByteOrder::big, orientation)));
+  };
+  const auto turned_png = [&](std::uint16_t orientation) {
+    return exif::with_chunk(
+        png,
+        exif::png_chunk("eXIf", exif::tiff_with_orientation(exif::ByteOrder::little, orientation)));
+  };
+
+  PictureBox cell(quemira::ui::cell_inner_width, quemira::ui::cell_inner_height, quemira::ui::white,
+                  true);
+  const std::vector<double> jpeg_times =
+      interleaved_medians(9, cell, {jpeg, turned_jpeg(3), turned_jpeg(6)});
+  const std::vector<double> png_times = interleaved_medians(3, cell, {png, turned_png(6)});
+
+  std::printf("Upright photos: a 4000x3000 picture set on a cell, medians in one run\n");
+  const auto row = [](const char* what, double value, const char* unit) {
+    std::printf("  %-48s %8.2f%s\n", what, value, unit);
+  };
+  row("JPEG without EXIF, set_picture", jpeg_times[0] * 1000, " ms");
+  row("JPEG orientation 3 (half turn), set_picture", jpeg_times[1] * 1000, " ms");
+  row("JPEG orientation 6 (quarter turn), set_picture", jpeg_times[2] * 1000, " ms");
+  row("orientation 6 / without EXIF", jpeg_times[2] / jpeg_times[0], "");
+  row("PNG without EXIF, set_picture", png_times[0] * 1000, " ms");
+  row("PNG orientation 6, set_picture", png_times[1] * 1000, " ms");
+  row("orientation 6 / without EXIF", png_times[1] / png_times[0], "");
+  return 0;
+}

@@ -1,0 +1,14 @@
+#include <cstddef>
+#include <cstdint>
+
+#include "ui/decode/exif.h"
+
+using namespace quemira::ui::decode;
+
+// The same bytes walked as JPEG segments and as PNG chunks.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const Bytes bytes{data, size};
+  exif_orientation(Format::jpeg, bytes);
+  exif_orientation(Format::png, bytes);
+  return 0;
+}

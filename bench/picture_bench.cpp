@@ -322,6 +322,14 @@ void bombs(const fs::path& folder) {
     jpeg[frame + 1] = jpeg[frame + 3] = 0xDC;
     files.push_back({"progressive JPEG claiming 65500x65500", jpeg});
   }
+  {
+    // Not a bomb but a whole picture: deflate packs a flat colour about a
+    // thousand to one, so this much of one is the most a file this small can
+    // rightly hold, and every row of it must be inflated.
+    make(folder / "flat.png", {"-size", "4000x4000", "xc:navy"});
+    const ByteData png = read_file(folder / "flat.png");
+    files.push_back({"whole flat 4000x4000 PNG (" + std::to_string(png.size() / 1024) + " KiB)", png});
+  }
   std::printf("(d) Small files claiming huge pictures, set on a cell, median of 5\n");
   for (const auto& [name, data] : files) {
     PictureBox cell(quemira::ui::cell_inner_width, quemira::ui::cell_inner_height,

@@ -31,8 +31,9 @@ class CheckedSink final : public quemira::ui::decode::RowSink {
   }
   void black_rows(std::int64_t count) override { take(count); }
 
-  void finish(bool whole) const {
+  void finish(bool whole) {
     if (whole && rows_ != height_) std::abort();
+    seen_ = sum_;
   }
 
  private:
@@ -43,8 +44,9 @@ class CheckedSink final : public quemira::ui::decode::RowSink {
 
   bool begun_ = false;
   std::int64_t width_ = 0, height_ = 0, rows_ = 0;
+  unsigned sum_ = 0;
   // Kept so the reads above are not optimised away.
-  volatile unsigned sum_ = 0;
+  volatile unsigned seen_ = 0;
 };
 
 // Runs one decoding into a fresh checked sink.

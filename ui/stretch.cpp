@@ -111,8 +111,9 @@ std::uint64_t weight_in(const Span& span, std::int64_t from, std::int64_t to) {
   return weight;
 }
 
-// The destination pixels whose spans hold source pixel s: spans move forward
-// with the destination, so they form one run, found by halving.
+// The destination pixels whose spans hold any of source pixels [first, last]:
+// spans move forward with the destination, so they form one run, found by
+// halving.
 std::pair<std::size_t, std::size_t> spans_holding(const Axis& axis, std::int64_t first,
                                                   std::int64_t last) {
   const auto begin = std::partition_point(axis.spans.begin(), axis.spans.end(),
@@ -208,25 +209,25 @@ void StretchSums::add(std::int64_t y, std::int64_t left, std::span<const std::ui
       row_[i] = column_total * (fill[i % 3] - background[i % 3]);
   }
 
-  const std::uint8_t* pixels = rgba.data() - left * 4;
+  auto pixel = [&](std::int64_t x) { return rgba.data() + (x - left) * 4; };
   for (std::size_t column = first_column; column < end_column; ++column) {
     const Span& span = axes_->columns.spans[column];
     Sums sums{};
     std::uint64_t weight = 0;
     if (span.first >= left) {
-      add_pixel(sums, pixels + span.first * 4, background_, span.first_weight);
+      add_pixel(sums, pixel(span.first), background_, span.first_weight);
       weight += span.first_weight;
     }
     if (span.last != span.first) {
       const std::int64_t middle_from = std::max(span.first + 1, left);
       const std::int64_t middle_to = std::min(span.last, right);
       if (middle_from < middle_to) {
-        const Sums middle = add_run(pixels + middle_from * 4, middle_to - middle_from);
+        const Sums middle = add_run(pixel(middle_from), middle_to - middle_from);
         for (std::size_t c = 0; c < 3; ++c) sums[c] += middle[c] * span.middle_weight;
         weight += static_cast<std::uint64_t>(middle_to - middle_from) * span.middle_weight;
       }
       if (span.last < right) {
-        add_pixel(sums, pixels + span.last * 4, background_, span.last_weight);
+        add_pixel(sums, pixel(span.last), background_, span.last_weight);
         weight += span.last_weight;
       }
     }

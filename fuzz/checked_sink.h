@@ -22,6 +22,11 @@ class CheckedSink final : public quemira::ui::decode::RowSink {
     take(1);
     for (const std::uint8_t byte : rgba) sum_ += byte;
   }
+  void bgr_row(std::span<const std::uint8_t> bgr) override {
+    if (bgr.size() != static_cast<std::size_t>(width_) * 3) std::abort();
+    take(1);
+    for (const std::uint8_t byte : bgr) sum_ += byte;
+  }
   void row_on_black(std::int64_t left, std::span<const std::uint8_t> rgba) override {
     if (left < 0 || rgba.size() % 4 != 0 ||
         left + static_cast<std::int64_t>(rgba.size() / 4) > width_)

@@ -126,39 +126,50 @@ std::pair<std::size_t, std::size_t> spans_holding(const Axis& axis, std::int64_t
 
 using Sums = std::array<std::uint64_t, 3>;
 
+// Pixel layouts rows come in: four bytes with straight alpha, or the three
+// bytes of an opaque BMP pixel, blue first.
+struct Rgba {
+  static constexpr int size = 4, red = 0, green = 1, blue = 2;
+  static constexpr bool has_alpha = true;
+};
+struct Bgr {
+  static constexpr int size = 3, red = 2, green = 1, blue = 0;
+  static constexpr bool has_alpha = false;
+};
+
 // Adds one source pixel, laid over the background, weight times.
+template <typename Pixel>
 void add_pixel(Sums& sums, const std::uint8_t* pixel, Rgb background, std::uint64_t weight) {
-  const std::uint8_t alpha = pixel[3];
+  const std::uint8_t alpha = Pixel::has_alpha ? pixel[3] : 255;
   if (alpha == 255) {
-    sums[0] += weight * pixel[0];
-    sums[1] += weight * pixel[1];
-    sums[2] += weight * pixel[2];
+    sums[0] += weight * pixel[Pixel::red];
+    sums[1] += weight * pixel[Pixel::green];
+    sums[2] += weight * pixel[Pixel::blue];
     return;
   }
-  sums[0] += weight * blend(pixel[0], alpha, background.red);
-  sums[1] += weight * blend(pixel[1], alpha, background.green);
-  sums[2] += weight * blend(pixel[2], alpha, background.blue);
+  sums[0] += weight * blend(pixel[Pixel::red], alpha, background.red);
+  sums[1] += weight * blend(pixel[Pixel::green], alpha, background.green);
+  sums[2] += weight * blend(pixel[Pixel::blue], alpha, background.blue);
 }
-
-}  // namespace
 
 // The pixels of a run, each laid over the background, added up. Most
 // pictures are opaque, and plain sums of an opaque run need no blending, so
-// they are tried first: a loop the compiler turns into vector code.
-StretchSums::Sums StretchSums::add_run(const std::uint8_t* pixels, std::int64_t count) const {
+// they are tried first, in a loop the compiler turns into vector code.
+template <typename Pixel>
+Sums add_run(const std::uint8_t* pixels, std::int64_t count, Rgb background) {
   // Blocks of 2^16 pixels keep 32-bit sums from overflowing.
   constexpr std::int64_t block = std::int64_t{1} << 16;
   Sums opaque{};
   std::uint8_t alpha = 255;
   for (std::int64_t start = 0; start < count; start += block) {
-    const std::uint8_t* p = pixels + start * 4;
+    const std::uint8_t* p = pixels + start * Pixel::size;
     const std::int64_t end = std::min(count - start, block);
     std::uint32_t red = 0, green = 0, blue = 0;
     for (std::int64_t x = 0; x < end; ++x) {
-      red += p[x * 4];
-      green += p[x * 4 + 1];
-      blue += p[x * 4 + 2];
-      alpha &= p[x * 4 + 3];
+      red += p[x * Pixel::size + Pixel::red];
+      green += p[x * Pixel::size + Pixel::green];
+      blue += p[x * Pixel::size + Pixel::blue];
+      if constexpr (Pixel::has_alpha) alpha &= p[x * Pixel::size + 3];
     }
     opaque[0] += red;
     opaque[1] += green;
@@ -166,9 +177,12 @@ StretchSums::Sums StretchSums::add_run(const std::uint8_t* pixels, std::int64_t 
   }
   if (alpha == 255) return opaque;
   Sums sums{};
-  for (std::int64_t x = 0; x < count; ++x) add_pixel(sums, pixels + x * 4, background_, 1);
+  for (std::int64_t x = 0; x < count; ++x)
+    add_pixel<Pixel>(sums, pixels + x * Pixel::size, background, 1);
   return sums;
 }
+
+}  // namespace
 
 struct StretchSums::Axes {
   Axis columns, rows;
@@ -190,12 +204,22 @@ StretchSums::~StretchSums() = default;
 
 void StretchSums::add(std::int64_t y, std::int64_t left, std::span<const std::uint8_t> rgba,
                       Rgb around) {
+  add_pixels<Rgba>(y, left, rgba, around);
+}
+
+void StretchSums::add_bgr(std::int64_t y, std::span<const std::uint8_t> bgr) {
+  add_pixels<Bgr>(y, 0, bgr, background_);
+}
+
+template <typename Pixel>
+void StretchSums::add_pixels(std::int64_t y, std::int64_t left, std::span<const std::uint8_t> bytes,
+                             Rgb around) {
   const auto [first_row, end_row] = spans_holding(axes_->rows, y, y);
   if (first_row == end_row) return;  // a row that plain resampling drops
 
-  const std::int64_t right = left + static_cast<std::int64_t>(rgba.size() / 4);
+  const std::int64_t right = left + static_cast<std::int64_t>(bytes.size() / Pixel::size);
   auto [first_column, end_column] = spans_holding(axes_->columns, left, right - 1);
-  if (rgba.empty()) end_column = first_column;
+  if (bytes.empty()) end_column = first_column;
   const std::int64_t background[3] = {background_.red, background_.green, background_.blue};
   const std::int64_t fill[3] = {around.red, around.green, around.blue};
   const auto column_total = static_cast<std::int64_t>(axes_->columns.total);
@@ -209,25 +233,25 @@ void StretchSums::add(std::int64_t y, std::int64_t left, std::span<const std::ui
       row_[i] = column_total * (fill[i % 3] - background[i % 3]);
   }
 
-  auto pixel = [&](std::int64_t x) { return rgba.data() + (x - left) * 4; };
+  auto pixel = [&](std::int64_t x) { return bytes.data() + (x - left) * Pixel::size; };
   for (std::size_t column = first_column; column < end_column; ++column) {
     const Span& span = axes_->columns.spans[column];
     Sums sums{};
     std::uint64_t weight = 0;
     if (span.first >= left) {
-      add_pixel(sums, pixel(span.first), background_, span.first_weight);
+      add_pixel<Pixel>(sums, pixel(span.first), background_, span.first_weight);
       weight += span.first_weight;
     }
     if (span.last != span.first) {
       const std::int64_t middle_from = std::max(span.first + 1, left);
       const std::int64_t middle_to = std::min(span.last, right);
       if (middle_from < middle_to) {
-        const Sums middle = add_run(pixel(middle_from), middle_to - middle_from);
+        const Sums middle = add_run<Pixel>(pixel(middle_from), middle_to - middle_from, background_);
         for (std::size_t c = 0; c < 3; ++c) sums[c] += middle[c] * span.middle_weight;
         weight += static_cast<std::uint64_t>(middle_to - middle_from) * span.middle_weight;
       }
       if (span.last < right) {
-        add_pixel(sums, pixel(span.last), background_, span.last_weight);
+        add_pixel<Pixel>(sums, pixel(span.last), background_, span.last_weight);
         weight += span.last_weight;
       }
     }
@@ -300,6 +324,11 @@ bool StretchSink::take_rows(std::int64_t count) {
 void StretchSink::row(std::span<const std::uint8_t> rgba) {
   if (rgba.size() != static_cast<std::size_t>(width_) * 4) broken_ = true;
   if (take_rows(1)) sums_->add(first_, 0, rgba, background_);
+}
+
+void StretchSink::bgr_row(std::span<const std::uint8_t> bgr) {
+  if (bgr.size() != static_cast<std::size_t>(width_) * 3) broken_ = true;
+  if (take_rows(1)) sums_->add_bgr(first_, bgr);
 }
 
 void StretchSink::row_on_black(std::int64_t left, std::span<const std::uint8_t> rgba) {

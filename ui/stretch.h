@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -45,6 +44,8 @@ class StretchSums {
   // colour `around` in the rest of the row. Every pixel must lie inside the
   // picture, and each row may be added once.
   void add(std::int64_t y, std::int64_t left, std::span<const std::uint8_t> rgba, Rgb around);
+  // Picture row y whole, as opaque pixels of three bytes, blue first.
+  void add_bgr(std::int64_t y, std::span<const std::uint8_t> bgr);
   // Picture rows [first, end) in one opaque colour, at a cost that does not
   // grow with their number.
   void add_plain_rows(std::int64_t first, std::int64_t end, Rgb colour);
@@ -53,8 +54,9 @@ class StretchSums {
 
  private:
   struct Axes;
-  using Sums = std::array<std::uint64_t, 3>;
-  Sums add_run(const std::uint8_t* pixels, std::int64_t count) const;
+  template <typename Pixel>
+  void add_pixels(std::int64_t y, std::int64_t left, std::span<const std::uint8_t> bytes,
+                  Rgb around);
 
   std::unique_ptr<Axes> axes_;
   Rgb background_;
@@ -79,6 +81,7 @@ class StretchSink final : public decode::RowSink {
 
   bool begin(int width, int height, bool bottom_up) override;
   void row(std::span<const std::uint8_t> rgba) override;
+  void bgr_row(std::span<const std::uint8_t> bgr) override;
   void row_on_black(std::int64_t left, std::span<const std::uint8_t> rgba) override;
   void black_rows(std::int64_t count) override;
 

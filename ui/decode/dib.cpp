@@ -185,8 +185,13 @@ bool decode_uncompressed(const Header& header, const std::vector<Colour>& palett
   const Bytes stored = stored_pixels(header, pixels);
   if (stored.empty() || !begin_rows(sink, header.width, header.height, !header.top_down))
     return false;
-  const RowUnpacker unpacker(header, palette);
   const auto stride = static_cast<std::size_t>(row_stride(header.width, header.bits));
+  if (header.bits == 24) {
+    for (std::size_t offset = 0; offset < stored.size(); offset += stride)
+      sink.bgr_row(stored.subspan(offset, static_cast<std::size_t>(header.width) * 3));
+    return true;
+  }
+  const RowUnpacker unpacker(header, palette);
   std::vector<std::uint8_t> row(static_cast<std::size_t>(header.width) * 4);
   for (std::size_t offset = 0; offset < stored.size(); offset += stride) {
     unpacker.unpack(stored.subspan(offset, stride), row.data());

@@ -19,6 +19,10 @@ class RowSink {
   virtual bool begin(int width, int height, bool bottom_up) = 0;
   // The next row.
   virtual void row(std::span<const std::uint8_t> rgba) = 0;
+  // The next row of an opaque picture whose pixels are stored as three bytes,
+  // blue, green, red, as BMP keeps them: taken straight from the file, with
+  // no pass to turn them into four bytes first.
+  virtual void bgr_row(std::span<const std::uint8_t> bgr) = 0;
   // The next row, opaque black except for the pixels in rgba, which start at
   // column left. Run-length codes leave most of a row at that; handing over
   // only what they drew keeps a few bytes of codes from costing whole rows.

@@ -28,6 +28,14 @@ class BitmapSink final : public RowSink {
     EXPECT_EQ(rgba.size(), std::size_t{4} * bitmap_->width);
     std::copy_n(rgba.begin(), std::min<std::size_t>(rgba.size(), std::size_t{4} * bitmap_->width), out);
   }
+  void bgr_row(std::span<const std::uint8_t> bgr) override {
+    std::uint8_t* out = next_row();
+    if (!out) return;
+    EXPECT_EQ(bgr.size(), std::size_t{3} * bitmap_->width);
+    for (std::size_t x = 0; x < bgr.size() / 3 && x < static_cast<std::size_t>(bitmap_->width); ++x)
+      out[x * 4] = bgr[x * 3 + 2], out[x * 4 + 1] = bgr[x * 3 + 1], out[x * 4 + 2] = bgr[x * 3],
+      out[x * 4 + 3] = 255;
+  }
   void row_on_black(std::int64_t left, std::span<const std::uint8_t> rgba) override {
     std::uint8_t* out = next_row();
     if (!out) return;

@@ -259,7 +259,7 @@ void bmp_rows_alone(const ByteData& bmp) {
 }
 
 // Time against the yardstick in alternate rounds, then the resident peak of
-// one more setting, less the copy of the bytes the box keeps.
+// setting a new box, less the copy of the bytes the box keeps.
 void still_speed(const char* name, const fs::path& path, const char* yardstick_name,
                  void (*yardstick)(const ByteData&), double goal) {
   const ByteData data = read_file(path);
@@ -267,11 +267,17 @@ void still_speed(const char* name, const fs::path& path, const char* yardstick_n
                   true);
   const auto [ours, alone] = interleaved_medians<2>(
       7, {[&] { cell.set_picture(data); }, [&] { yardstick(data); }});
-  cell.set_picture({});
+  cell.set_picture(ByteData());
+  // A new box, so that its copy of the bytes is new memory too and the
+  // figure less that copy is what decoding takes.
   malloc_trim(0);
   reset_peak();
   const long long before = resident("VmRSS");
-  cell.set_picture(data);
+  {
+    PictureBox fresh(quemira::ui::cell_inner_width, quemira::ui::cell_inner_height,
+                     quemira::ui::white, true);
+    fresh.set_picture(data);
+  }
   const long long peak = resident("VmHWM");
   const double stored = static_cast<double>(data.size());
 

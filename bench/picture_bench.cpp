@@ -5,10 +5,10 @@
 
 #include <malloc.h>
 #include <png.h>
-#include <zlib.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -265,8 +265,8 @@ void still_speed(const char* name, const fs::path& path, const char* yardstick_n
   const ByteData data = read_file(path);
   PictureBox cell(quemira::ui::cell_inner_width, quemira::ui::cell_inner_height, quemira::ui::white,
                   true);
-  const auto [ours, alone] = interleaved_medians<2>(
-      7, {[&] { cell.set_picture(data); }, [&] { yardstick(data); }});
+  const auto [ours, alone] =
+      interleaved_medians<2>(7, {[&] { cell.set_picture(data); }, [&] { yardstick(data); }});
   cell.set_picture(ByteData());
   // A new box, so that its copy of the bytes is new memory too and the
   // figure less that copy is what decoding takes.
@@ -284,7 +284,8 @@ void still_speed(const char* name, const fs::path& path, const char* yardstick_n
   std::printf("    %s (%.1f MiB), median of 7 rounds\n", name, mib(static_cast<long long>(stored)));
   row("set_picture", format("%8.1f ms", ours * 1000));
   row(yardstick_name, format("%8.1f ms", alone * 1000));
-  const std::string ratio = std::string("set_picture / that (goal at most ") + format("%.1f)", goal);
+  const std::string ratio =
+      std::string("set_picture / that (goal at most ") + format("%.1f)", goal);
   row(ratio.c_str(), format("%8.2f", ours / alone));
   row("peak resident above before", format("%8.1f MiB", mib(peak - before)));
   row("  less the copy the box stores (goal at most 16 MiB)",
@@ -297,8 +298,8 @@ void bombs(const fs::path& folder) {
   {
     // 8192 x 8191, 8-bit run-length codes: one row of runs, then the end of
     // the bitmap, so all the rest is black.
-    ByteData bmp{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0, 40, 0, 0, 0, 0, 0x20, 0, 0,
-                 0xFF, 0x1F, 0, 0, 1, 0, 8, 0, 1, 0, 0, 0};
+    ByteData bmp{'B', 'M', 0,    0, 0, 0,    0,    0, 0, 0, 62, 0, 0, 0, 40, 0, 0,
+                 0,   0,   0x20, 0, 0, 0xFF, 0x1F, 0, 0, 1, 0,  8, 0, 1, 0,  0, 0};
     bmp.resize(46, 0);
     bmp.insert(bmp.end(), {2, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0});
     for (int i = 0; i < 32; ++i) bmp.insert(bmp.end(), {255, 1});
@@ -322,8 +323,9 @@ void bombs(const fs::path& folder) {
   {
     make(folder / "tiny-progressive.jpg", {"-size", "16x16", "xc:navy", "-interlace", "JPEG"});
     ByteData jpeg = read_file(folder / "tiny-progressive.jpg");
-    const auto frame = std::search(jpeg.begin(), jpeg.end(), std::begin({0xFF, 0xC2}),
-                                   std::end({0xFF, 0xC2})) - jpeg.begin() + 5;
+    const auto frame =
+        std::search(jpeg.begin(), jpeg.end(), std::begin({0xFF, 0xC2}), std::end({0xFF, 0xC2})) -
+        jpeg.begin() + 5;
     jpeg[frame] = jpeg[frame + 2] = 0xFF;
     jpeg[frame + 1] = jpeg[frame + 3] = 0xDC;
     files.push_back({"progressive JPEG claiming 65500x65500", jpeg});
@@ -334,7 +336,8 @@ void bombs(const fs::path& folder) {
     // rightly hold, and every row of it must be inflated.
     make(folder / "flat.png", {"-size", "4000x4000", "xc:navy"});
     const ByteData png = read_file(folder / "flat.png");
-    files.push_back({"whole flat 4000x4000 PNG (" + std::to_string(png.size() / 1024) + " KiB)", png});
+    files.push_back(
+        {"whole flat 4000x4000 PNG (" + std::to_string(png.size() / 1024) + " KiB)", png});
   }
   std::printf("(d) Small files claiming huge pictures, set on a cell, median of 5\n");
   for (const auto& [name, data] : files) {
@@ -401,10 +404,10 @@ int main() {
   std::printf("(c) Other large pictures set on a cell\n");
   row("decoded RGBA of a 6000x4000 picture, for scale",
       format("%8.1f MiB", mib(4LL * photo_width * photo_height)));
-  still_speed("PNG 6000x4000", fixtures.photo_png, "libpng inflating its rows alone", png_rows_alone,
-              1.2);
-  still_speed("BMP 6000x4000, 24 bits", fixtures.photo_bmp, "one pass over its rows", bmp_rows_alone,
-              1.5);
+  still_speed("PNG 6000x4000", fixtures.photo_png, "libpng inflating its rows alone",
+              png_rows_alone, 1.2);
+  still_speed("BMP 6000x4000, 24 bits", fixtures.photo_bmp, "one pass over its rows",
+              bmp_rows_alone, 1.5);
   bombs(folder);
   animation_memory(fixtures);
 

@@ -246,7 +246,8 @@ void StretchSums::add_pixels(std::int64_t y, std::int64_t left, std::span<const 
       const std::int64_t middle_from = std::max(span.first + 1, left);
       const std::int64_t middle_to = std::min(span.last, right);
       if (middle_from < middle_to) {
-        const Sums middle = add_run<Pixel>(pixel(middle_from), middle_to - middle_from, background_);
+        const Sums middle =
+            add_run<Pixel>(pixel(middle_from), middle_to - middle_from, background_);
         for (std::size_t c = 0; c < 3; ++c) sums[c] += middle[c] * span.middle_weight;
         weight += static_cast<std::uint64_t>(middle_to - middle_from) * span.middle_weight;
       }
@@ -266,8 +267,7 @@ void StretchSums::add_pixels(std::int64_t y, std::int64_t left, std::span<const 
   const std::int64_t* row = row_.data() + from * 3;
   for (std::size_t d = first_row; d < end_row; ++d) {
     const auto weight = static_cast<std::int64_t>(weight_in(axes_->rows.spans[d], y));
-    std::int64_t* sums =
-        sums_.data() + (d * static_cast<std::size_t>(surface_width_) + from) * 3;
+    std::int64_t* sums = sums_.data() + (d * static_cast<std::size_t>(surface_width_) + from) * 3;
     for (std::size_t i = 0; i < count; ++i) sums[i] += weight * row[i];
   }
 }
@@ -275,7 +275,8 @@ void StretchSums::add_pixels(std::int64_t y, std::int64_t left, std::span<const 
 void StretchSums::add_plain_rows(std::int64_t first, std::int64_t end, Rgb colour) {
   if (first >= end) return;
   const auto [first_row, end_row] = spans_holding(axes_->rows, first, end - 1);
-  const std::int64_t difference[3] = {colour.red - background_.red, colour.green - background_.green,
+  const std::int64_t difference[3] = {colour.red - background_.red,
+                                      colour.green - background_.green,
                                       colour.blue - background_.blue};
   for (std::size_t d = first_row; d < end_row; ++d) {
     const auto weight = static_cast<std::int64_t>(weight_in(axes_->rows.spans[d], first, end - 1));
@@ -291,8 +292,8 @@ void StretchSums::write(Surface& surface) const {
   surface.rgb.resize(sums_.size());
   for (std::size_t i = 0; i < sums_.size(); ++i) {
     const std::size_t c = i % 3;
-    const std::int64_t sum = total * background[c] + sums_[i] +
-                             column_total * plain_row_sums_[i / row_size * 3 + c];
+    const std::int64_t sum =
+        total * background[c] + sums_[i] + column_total * plain_row_sums_[i / row_size * 3 + c];
     surface.rgb[i] = static_cast<std::uint8_t>((sum + total / 2) / total);
   }
 }

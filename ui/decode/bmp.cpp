@@ -93,8 +93,9 @@ class RleRows {
     count = std::min(count, header_.height - stored_row_);
     if (count == 0) return;
     if (drawn_from_ < drawn_to_) {
-      const auto drawn = std::span(row_).subspan(static_cast<std::size_t>(drawn_from_) * 4,
-                                                 static_cast<std::size_t>(drawn_to_ - drawn_from_) * 4);
+      const auto drawn =
+          std::span(row_).subspan(static_cast<std::size_t>(drawn_from_) * 4,
+                                  static_cast<std::size_t>(drawn_to_ - drawn_from_) * 4);
       sink_.row_on_black(drawn_from_, drawn);
       // Only the drawn pixels need clearing, so a wide picture's blank rows
       // cost nothing.

@@ -110,9 +110,8 @@ std::optional<Header> read_header(ByteReader& reader) {
 std::optional<std::vector<Colour>> read_palette(ByteReader& reader, const Header& header,
                                                 std::size_t available) {
   // No index of an 8-bit pixel reaches past 256 entries.
-  const std::uint64_t entries =
-      std::min<std::uint64_t>({header.bits <= 8 ? header.palette_entries : 0, 256,
-                               available / header.palette_entry_size});
+  const std::uint64_t entries = std::min<std::uint64_t>(
+      {header.bits <= 8 ? header.palette_entries : 0, 256, available / header.palette_entry_size});
   std::vector<Colour> palette;
   palette.reserve(entries);
   for (std::uint64_t i = 0; i < entries; ++i) {
@@ -130,9 +129,9 @@ struct RowUnpacker::Channels {
 RowUnpacker::RowUnpacker(const Header& header, const std::vector<Colour>& palette)
     : header_(header),
       palette_(palette),
-      channels_(std::make_unique<Channels>(Channels{Channel(header.masks[0]), Channel(header.masks[1]),
-                                                    Channel(header.masks[2]),
-                                                    Channel(header.masks[3])})) {}
+      channels_(std::make_unique<Channels>(
+          Channels{Channel(header.masks[0]), Channel(header.masks[1]), Channel(header.masks[2]),
+                   Channel(header.masks[3])})) {}
 
 RowUnpacker::~RowUnpacker() = default;
 
@@ -175,7 +174,8 @@ Bytes stored_pixels(const Header& header, Bytes pixels) {
   // The size is checked before the data so that the stride product cannot
   // overflow.
   if (!rgba_size(header.width, header.height)) return {};
-  const std::uint64_t size = row_stride(header.width, header.bits) * static_cast<std::uint64_t>(header.height);
+  const std::uint64_t size =
+      row_stride(header.width, header.bits) * static_cast<std::uint64_t>(header.height);
   if (size > pixels.size()) return {};
   return pixels.first(static_cast<std::size_t>(size));
 }

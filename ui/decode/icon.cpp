@@ -48,8 +48,7 @@ bool has_png_signature(Bytes image) {
 bool decode_dib_entry(Bytes image, RowSink& sink) {
   ByteReader reader(image);
   auto header = dib::read_header(reader);
-  if (!header || header->compression == dib::rle8 || header->compression == dib::rle4)
-    return false;
+  if (!header || header->compression == dib::rle8 || header->compression == dib::rle4) return false;
   header->height /= 2;
   if (header->height == 0) return false;
   const auto palette = dib::read_palette(reader, *header, reader.remaining());
@@ -78,7 +77,8 @@ bool decode_dib_entry(Bytes image, RowSink& sink) {
     unpacker.unpack(colours.subspan(static_cast<std::size_t>(stored_row) * stride, stride),
                     row.data());
     if (!alpha_in_use) {
-      const auto bits = mask.subspan(static_cast<std::size_t>(stored_row * mask_stride), mask_stride);
+      const auto bits =
+          mask.subspan(static_cast<std::size_t>(stored_row * mask_stride), mask_stride);
       for (std::size_t x = 0; x < width; ++x)
         row[x * 4 + 3] = (bits[x / 8] >> (7 - x % 8)) & 1 ? 0 : 255;
     }
@@ -94,8 +94,7 @@ bool decode_icon(Bytes data, RowSink& sink) {
   const std::uint16_t reserved = reader.u16();
   const std::uint16_t type = reader.u16();
   const std::uint16_t count = reader.u16();
-  if (reader.failed() || reserved != 0 || (type != icon_type && type != cursor_type))
-    return false;
+  if (reader.failed() || reserved != 0 || (type != icon_type && type != cursor_type)) return false;
   const auto entry = choose_entry(reader, count);
   if (!entry || entry->offset > data.size() || entry->size > data.size() - entry->offset)
     return false;

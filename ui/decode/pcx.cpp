@@ -99,8 +99,7 @@ bool decode_pcx(Bytes data, RowSink& sink) {
   }
   // A two-byte code yields at most 63 bytes: codes too few for every line
   // are refused before any line is decoded.
-  if (line_size * static_cast<std::size_t>(height) > encoded.size() / 2 * 63 + 1)
-    return false;
+  if (line_size * static_cast<std::size_t>(height) > encoded.size() / 2 * 63 + 1) return false;
   if (!begin_rows(sink, width, height, false)) return false;
 
   ScanLines lines(encoded, line_size);

@@ -44,8 +44,8 @@ void read_as_rgba(png_structp png, png_infop info) {
   // reads them as sRGB like their 8-bit siblings.
   png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
   if (png_get_bit_depth(png, info) == 16) png_set_scale_16(png);
-  const bool alpha = (colour_type & PNG_COLOR_MASK_ALPHA) != 0 ||
-                     png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  const bool alpha =
+      (colour_type & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
   if (!alpha) png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
   png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
   // The image data are all that is read from here on; of the chunks that may
@@ -86,7 +86,8 @@ bool decode_rows(Reading& r, RowSink& sink) {
   // is read whole, within the pixel cap.
   r.rows.resize(stride * height);
   for (int pass = 0; pass < passes; ++pass) {
-    for (png_uint_32 y = 0; y < height; ++y) png_read_row(r.png, r.rows.data() + y * stride, nullptr);
+    for (png_uint_32 y = 0; y < height; ++y)
+      png_read_row(r.png, r.rows.data() + y * stride, nullptr);
   }
   for (png_uint_32 y = 0; y < height; ++y) sink.row(std::span(r.rows).subspan(y * stride, stride));
   return true;

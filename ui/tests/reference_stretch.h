@@ -65,8 +65,9 @@ inline std::vector<std::uint8_t> stretch(const decode::Bitmap& image, Rgb backgr
         std::int64_t sum = 0;
         for (const auto& [y, wy] : row_taps) {
           for (const auto& [x, wx] : column_taps) {
-            const std::uint8_t* p =
-                &image.rgba[(static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)) * 4];
+            const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width +
+                                                 static_cast<std::size_t>(x)) *
+                                                4];
             sum += wy * wx * blend(p[c], p[3], channels[c]);
           }
         }

@@ -214,7 +214,8 @@ TEST(Stretch, BitmapWhosePixelsDoNotMatchItsSizeIsNotDrawn) {
 }
 
 Bitmap random_picture(int width, int height, std::mt19937& random, bool translucent) {
-  Bitmap image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+  Bitmap image{width, height,
+               std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
   for (std::size_t i = 0; i < image.rgba.size(); ++i)
     image.rgba[i] = i % 4 == 3 && !translucent ? 255 : static_cast<std::uint8_t>(random());
   return image;
@@ -225,7 +226,7 @@ struct Size {
 };
 // Shrinking, growing, both at once, equal sides, one-pixel sides.
 constexpr Size sizes[] = {
-    {1000, 200, 113, 128}, {7, 5, 113, 128}, {300, 40, 113, 128}, {113, 128, 113, 128},
+    {1000, 200, 113, 128}, {7, 5, 113, 128},    {300, 40, 113, 128},  {113, 128, 113, 128},
     {1, 1, 230, 246},      {3, 3000, 230, 246}, {231, 247, 230, 246}, {500, 1, 3, 7},
 };
 
@@ -309,19 +310,13 @@ TEST(Stretch, SinkWritesOnlyAWholePicture) {
   const Case cases[] = {
       {"a row short", [](StretchSink& s, std::span<const std::uint8_t> r) { s.row(r); }},
       {"a row too many",
-       [](StretchSink& s, std::span<const std::uint8_t> r) {
-         s.row(r), s.row(r), s.row(r);
-       }},
+       [](StretchSink& s, std::span<const std::uint8_t> r) { s.row(r), s.row(r), s.row(r); }},
       {"a row of the wrong width",
-       [](StretchSink& s, std::span<const std::uint8_t> r) {
-         s.row(r), s.row(r.first(12));
-       }},
+       [](StretchSink& s, std::span<const std::uint8_t> r) { s.row(r), s.row(r.first(12)); }},
       {"black rows past the end",
        [](StretchSink& s, std::span<const std::uint8_t> r) { s.row(r), s.black_rows(2); }},
       {"a drawn part past the row's end",
-       [](StretchSink& s, std::span<const std::uint8_t> r) {
-         s.row(r), s.row_on_black(1, r);
-       }},
+       [](StretchSink& s, std::span<const std::uint8_t> r) { s.row(r), s.row_on_black(1, r); }},
   };
   for (const Case& c : cases) {
     Surface surface{2, 2, before};
@@ -359,7 +354,8 @@ TEST(StretchPart, EqualsTheWholePictureWithBackgroundAround) {
           const auto* p = &part.rgba[(static_cast<std::size_t>(py) * c.width + px) * 4];
           whole.rgba.insert(whole.rgba.end(), p, p + 4);
         } else {
-          whole.rgba.insert(whole.rgba.end(), {button_face.red, button_face.green, button_face.blue, 255});
+          whole.rgba.insert(whole.rgba.end(),
+                            {button_face.red, button_face.green, button_face.blue, 255});
         }
       }
     }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/decode/tests/decoded.h"
 #include "ui/decode/tests/byte_writer.h"
+#include "ui/decode/tests/decoded.h"
 #include "ui/decode/tests/imagemagick.h"
 #include "ui/decode/tests/opaque_pixels.h"
 
@@ -157,7 +157,8 @@ TEST_F(BmpTest, ReadsEveryInfoHeaderSizeAndRowOrder) {
 TEST(Bmp, PaletteOnlyAsLongAsTheFileHasIt) {
   // Two colours used: indices 2 and 255 are past the palette and show black.
   const auto bmp = hand_made_bmp(4, 1, 8, rgb, {red, green}, {0, 1, 2, 255});
-  EXPECT_TRUE(imagemagick::same_pixels(streamed_bmp(bmp), opaque(4, 1, {red, green, black, black})));
+  EXPECT_TRUE(
+      imagemagick::same_pixels(streamed_bmp(bmp), opaque(4, 1, {red, green, black, black})));
 
   // A 4-bit file whose pixel data start after only two of its sixteen
   // entries: the entries the offset cuts off are not read as colours.

@@ -31,7 +31,8 @@ bool shows(const Data& data) {
 
 Data cut(const Data& data, std::size_t size) { return Data(data.begin(), data.begin() + size); }
 
-std::size_t find(const Data& data, std::initializer_list<std::uint8_t> bytes, std::size_t from = 0) {
+std::size_t find(const Data& data, std::initializer_list<std::uint8_t> bytes,
+                 std::size_t from = 0) {
   const auto at = std::search(data.begin() + static_cast<std::ptrdiff_t>(from), data.end(),
                               bytes.begin(), bytes.end());
   EXPECT_NE(at, data.end());
@@ -48,19 +49,23 @@ std::uint32_t big_endian_at(const Data& data, std::size_t at) {
 
 // A PNG chunk with its length and CRC.
 void png_chunk(Data& out, const char* type, const Data& body) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(body.size() >> shift));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(static_cast<std::uint8_t>(body.size() >> shift));
   const std::size_t start = out.size();
   out.insert(out.end(), type, type + 4);
   out.insert(out.end(), body.begin(), body.end());
-  const auto crc = static_cast<std::uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start)));
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(crc >> shift));
+  const auto crc = static_cast<std::uint32_t>(
+      crc32(0, out.data() + start, static_cast<uInt>(out.size() - start)));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(static_cast<std::uint8_t>(crc >> shift));
 }
 
 Data png_header(std::uint32_t width, std::uint32_t height) {
   Data png{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   Data ihdr;
   for (const std::uint32_t side : {width, height})
-    for (int shift = 24; shift >= 0; shift -= 8) ihdr.push_back(static_cast<std::uint8_t>(side >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+      ihdr.push_back(static_cast<std::uint8_t>(side >> shift));
   ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, not interlaced
   png_chunk(png, "IHDR", ihdr);
   return png;
@@ -90,8 +95,8 @@ TEST(CutShort, EveryFormatShowsNothingOfAPictureCutShort) {
   im::Folder folder;
   auto fixture = [&](const std::string& name, std::vector<std::string> arguments,
                      const std::string& format = "") {
-    arguments.insert(arguments.begin(), {"-seed", "4", "-size", "40x30", "plasma:red-blue",
-                                         "-fill", "navy", "-opaque", "white"});
+    arguments.insert(arguments.begin(), {"-seed", "4", "-size", "40x30", "plasma:red-blue", "-fill",
+                                         "navy", "-opaque", "white"});
     arguments.push_back(format + folder / name);
     EXPECT_TRUE(im::convert(arguments));
     const Data data = im::read_bytes(folder / name);
@@ -114,7 +119,8 @@ TEST(CutShort, EveryFormatShowsNothingOfAPictureCutShort) {
   const std::size_t icon_pixels = icon_palette + 16 * 4;
   const std::size_t icon_mask = icon_pixels + 32 * 16;  // 32 rows of 4-bit pixels
   const std::size_t png_data = find(png, {'I', 'D', 'A', 'T'});
-  const std::size_t second_scan = find(progressive, {0xFF, 0xDA}, find(progressive, {0xFF, 0xDA}) + 2);
+  const std::size_t second_scan =
+      find(progressive, {0xFF, 0xDA}, find(progressive, {0xFF, 0xDA}) + 2);
   const std::size_t baseline_scan = find(jpeg, {0xFF, 0xDA});
 
   struct Case {
@@ -161,7 +167,7 @@ Data run_length_bomb(bool ends) {
   ByteWriter file;
   file.u8('B').u8('M').u32(0).u32(0).u32(14 + 40 + 8);
   file.u32(40).u32(8192).u32(8191).u16(1).u16(8).u32(1).u32(0).u32(0).u32(0).u32(2).u32(0);
-  file.u32(0x000000FF).u32(0x0000FF00);  // blue, green
+  file.u32(0x000000FF).u32(0x0000FF00);                          // blue, green
   for (int i = 0; i < 240; ++i) file.u8(255).u8(1).u8(0).u8(0);  // runs, then end of line
   if (ends) file.u8(0).u8(1);
   return file.result();
@@ -172,7 +178,8 @@ Data run_length_bomb(bool ends) {
 TEST(CutShort, SmallFilesClaimingHugePictures) {
   im::Folder folder;
   ASSERT_TRUE(im::convert({"-size", "16x16", "xc:navy", folder / "small.jpg"}));
-  ASSERT_TRUE(im::convert({"-size", "16x16", "xc:navy", "-interlace", "JPEG", folder / "small-progressive.jpg"}));
+  ASSERT_TRUE(im::convert(
+      {"-size", "16x16", "xc:navy", "-interlace", "JPEG", folder / "small-progressive.jpg"}));
   auto huge_jpeg = [](Data jpeg) {
     const std::size_t frame = find(jpeg, {0xFF, 0xC0}) + 5;
     jpeg.at(frame) = jpeg.at(frame + 2) = 0xFF;  // 65500 x 65500

@@ -26,15 +26,20 @@ class BitmapSink final : public RowSink {
     std::uint8_t* out = next_row();
     if (!out) return;
     EXPECT_EQ(rgba.size(), std::size_t{4} * bitmap_->width);
-    std::copy_n(rgba.begin(), std::min<std::size_t>(rgba.size(), std::size_t{4} * bitmap_->width), out);
+    std::copy_n(rgba.begin(), std::min<std::size_t>(rgba.size(), std::size_t{4} * bitmap_->width),
+                out);
   }
   void bgr_row(std::span<const std::uint8_t> bgr) override {
     std::uint8_t* out = next_row();
     if (!out) return;
     EXPECT_EQ(bgr.size(), std::size_t{3} * bitmap_->width);
-    for (std::size_t x = 0; x < bgr.size() / 3 && x < static_cast<std::size_t>(bitmap_->width); ++x)
-      out[x * 4] = bgr[x * 3 + 2], out[x * 4 + 1] = bgr[x * 3 + 1], out[x * 4 + 2] = bgr[x * 3],
-      out[x * 4 + 3] = 255;
+    const std::size_t width = std::min<std::size_t>(bgr.size() / 3, bitmap_->width);
+    for (std::size_t x = 0; x < width; ++x, out += 4) {
+      out[0] = bgr[x * 3 + 2];
+      out[1] = bgr[x * 3 + 1];
+      out[2] = bgr[x * 3];
+      out[3] = 255;
+    }
   }
   void row_on_black(std::int64_t left, std::span<const std::uint8_t> rgba) override {
     std::uint8_t* out = next_row();
@@ -93,8 +98,8 @@ std::optional<Bitmap> streamed(Decode decode) {
       const bool whole = decode(sink) && sink.finish();
       EXPECT_EQ(whole, bitmap.has_value()) << "streamed and decoded whole differ";
       if (!whole || !bitmap) continue;
-      EXPECT_EQ(surface.rgb, reference::stretch(*bitmap, button_face, resampling, size.width,
-                                                size.height))
+      EXPECT_EQ(surface.rgb,
+                reference::stretch(*bitmap, button_face, resampling, size.width, size.height))
           << "streamed into " << size.width << "x" << size.height
           << (resampling == Resampling::smooth ? " smooth" : " plain");
     }
@@ -115,7 +120,8 @@ inline std::optional<Bitmap> decoded_png(Bytes data) {
   return decoded([&](RowSink& sink) { return decode_png(data, sink); });
 }
 inline std::optional<Bitmap> decoded_jpeg(Bytes data, int wanted_width, int wanted_height) {
-  return decoded([&](RowSink& sink) { return decode_jpeg(data, wanted_width, wanted_height, sink); });
+  return decoded(
+      [&](RowSink& sink) { return decode_jpeg(data, wanted_width, wanted_height, sink); });
 }
 
 inline std::optional<Bitmap> streamed_bmp(Bytes data) {

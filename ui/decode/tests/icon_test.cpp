@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/decode/tests/decoded.h"
 #include "ui/decode/tests/byte_writer.h"
+#include "ui/decode/tests/decoded.h"
 #include "ui/decode/tests/imagemagick.h"
 
 namespace quemira::ui::decode {
@@ -145,8 +145,8 @@ TEST_F(IconTest, TransparencyFromTheMaskOrTheAlphaChannel) {
                                         "i<18 ? 1 : (j<10 ? 0 : 0.5)", "+channel"})
                    .empty());
   const auto alpha = pictures_.write("alpha.ico", {}, "", pictures_.path("alpha.png"));
-  EXPECT_TRUE(
-      imagemagick::same_pixels(streamed_icon(alpha), imagemagick::rgba(pictures_.path("alpha.ico"))));
+  EXPECT_TRUE(imagemagick::same_pixels(streamed_icon(alpha),
+                                       imagemagick::rgba(pictures_.path("alpha.ico"))));
 
   // An alpha channel of zeros means the writer relied on the mask alone.
   const Rgba red{255, 0, 0, 0}, blue{0, 0, 255, 0};
@@ -155,9 +155,9 @@ TEST_F(IconTest, TransparencyFromTheMaskOrTheAlphaChannel) {
                                bitmap(2, 1, {{255, 0, 0, 0}, {0, 0, 255, 255}})));
   // Once any pixel has alpha, the mask no longer counts.
   const Rgba half_red{255, 0, 0, 128};
-  EXPECT_TRUE(
-      imagemagick::same_pixels(streamed_icon(icon_file({{2, 0, dib_row_32({half_red, blue}, 0xC0)}})),
-                               bitmap(2, 1, {half_red, blue})));
+  EXPECT_TRUE(imagemagick::same_pixels(
+      streamed_icon(icon_file({{2, 0, dib_row_32({half_red, blue}, 0xC0)}})),
+      bitmap(2, 1, {half_red, blue})));
 }
 
 TEST_F(IconTest, PngEntryShowsAtItsOwnSize) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/decode/tests/decoded.h"
 #include "ui/decode/tests/byte_writer.h"
+#include "ui/decode/tests/decoded.h"
 #include "ui/decode/tests/imagemagick.h"
 #include "ui/decode/tests/opaque_pixels.h"
 

@@ -329,6 +329,11 @@ void bombs(const fs::path& folder) {
     jpeg[frame] = jpeg[frame + 2] = 0xFF;
     jpeg[frame + 1] = jpeg[frame + 3] = 0xDC;
     files.push_back({"progressive JPEG claiming 65500x65500", jpeg});
+    // Within the pixel cap, so libjpeg sets up its whole coefficient buffer
+    // before the data run out.
+    jpeg[frame] = jpeg[frame + 2] = 0x0F;
+    jpeg[frame + 1] = jpeg[frame + 3] = 0xA0;
+    files.push_back({"progressive JPEG claiming 4000x4000", jpeg});
   }
   {
     // Not a bomb but a whole picture: deflate packs a flat colour about a
@@ -339,7 +344,7 @@ void bombs(const fs::path& folder) {
     files.push_back(
         {"whole flat 4000x4000 PNG (" + std::to_string(png.size() / 1024) + " KiB)", png});
   }
-  std::printf("(d) Small files claiming huge pictures, set on a cell, median of 5\n");
+  std::printf("(d) Small files claiming huge pictures, or holding a large flat one, set on a cell,\n    median of 5\n");
   for (const auto& [name, data] : files) {
     PictureBox cell(quemira::ui::cell_inner_width, quemira::ui::cell_inner_height,
                     quemira::ui::white, true);

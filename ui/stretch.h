@@ -117,7 +117,9 @@ void stretch(const decode::Bitmap& image, Rgb background, Resampling resampling,
 // over the whole surface. Costs in proportion to the part's pixels plus the
 // surface's, not the picture's area, so a small frame on a huge GIF screen is
 // cheap. Equals stretch() of the full picture with the background outside the
-// part; whatever of the part lies outside the picture is left out.
+// part; whatever of the part lies outside the picture is left out. A picture
+// with a side past 2^26 pixels, or a part whose pixel buffer does not match
+// its size, leaves the surface as it was.
 void stretch_part(const decode::Bitmap& part, int left, int top, int picture_width,
                   int picture_height, Rgb background, Resampling resampling, Surface& surface);
 

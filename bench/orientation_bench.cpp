@@ -61,23 +61,27 @@ int main() {
     std::fprintf(stderr, "orientation_bench: convert could not make the photos\n");
     return 1;
   }
-  const ByteData jpeg = im::read_bytes(folder / "photo.jpg");
-  const ByteData png = im::read_bytes(folder / "photo.png");
+  const std::vector<std::uint8_t> jpeg = im::read_bytes(folder / "photo.jpg");
+  const std::vector<std::uint8_t> png = im::read_bytes(folder / "photo.png");
+  const auto picture_data = [](const std::vector<std::uint8_t>& bytes) {
+    return ByteData(bytes.begin(), bytes.end());
+  };
   const auto turned_jpeg = [&](std::uint16_t orientation) {
-    return exif::with_segment(
-        jpeg, exif::exif_segment(exif::tiff_with_orientation(exif::ByteOrder::big, orientation)));
+    return picture_data(exif::with_segment(
+        jpeg, exif::exif_segment(exif::tiff_with_orientation(exif::ByteOrder::big, orientation))));
   };
   const auto turned_png = [&](std::uint16_t orientation) {
-    return exif::with_chunk(
-        png,
-        exif::png_chunk("eXIf", exif::tiff_with_orientation(exif::ByteOrder::little, orientation)));
+    return picture_data(exif::with_chunk(
+        png, exif::png_chunk("eXIf",
+                             exif::tiff_with_orientation(exif::ByteOrder::little, orientation))));
   };
 
   PictureBox cell(quemira::ui::cell_inner_width, quemira::ui::cell_inner_height, quemira::ui::white,
                   true);
   const std::vector<double> jpeg_times =
-      interleaved_medians(9, cell, {jpeg, turned_jpeg(3), turned_jpeg(6)});
-  const std::vector<double> png_times = interleaved_medians(3, cell, {png, turned_png(6)});
+      interleaved_medians(9, cell, {picture_data(jpeg), turned_jpeg(3), turned_jpeg(6)});
+  const std::vector<double> png_times =
+      interleaved_medians(3, cell, {picture_data(png), turned_png(6)});
 
   std::printf("Upright photos: a 4000x3000 picture set on a cell, medians in one run\n");
   const auto row = [](const char* what, double value, const char* unit) {

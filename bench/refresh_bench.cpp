@@ -1,11 +1,15 @@
 // Times a refresh of a large picture folder against the cost of what it
-// cannot avoid: one `find` pass over the same tree when every folder must be
-// read, reading sixteen files when the first folder already fills the board.
+// cannot avoid: one pass that opens every folder from its parent and reads
+// its entries (and, for comparison, `find`) when every folder must be read,
+// reading sixteen files when the first folder already fills the board. Two
+// trees: a wide one and a chain of folders far deeper than any path.
 // Caches are warmed first and each figure is the median of several runs.
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/encoding.h"
@@ -31,8 +36,10 @@ namespace fs = std::filesystem;
 constexpr int folder_count = 2000;
 constexpr int files_per_folder = 50;
 constexpr std::size_t jpegs_in_tree = 10;  // fewer than a board, so the walk cannot stop early
+constexpr int chain_depth = 1500;
+constexpr int files_per_chain_folder = 10;
 constexpr int warm_up_runs = 2;
-constexpr int measured_runs = 7;
+constexpr int measured_runs = 15;
 
 // The program's texts are code page 936; the file system holds UTF-8.
 fs::path on_disk(const core::Text& name) { return core::utf8_from_text(name); }
@@ -51,6 +58,35 @@ double median_milliseconds(const std::function<void()>& run) {
   return times[times.size() / 2];
 }
 
+struct Timing {
+  double first;
+  double second;
+};
+
+// The two run by turns, so that a change in the machine's load meets both
+// alike; the median of each.
+Timing median_milliseconds_by_turns(const std::function<void()>& first,
+                                    const std::function<void()>& second) {
+  for (int i = 0; i < warm_up_runs; ++i) {
+    first();
+    second();
+  }
+  std::vector<double> first_times, second_times;
+  const auto time = [](const std::function<void()>& run) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+  };
+  for (int i = 0; i < measured_runs; ++i) {
+    first_times.push_back(time(first));
+    second_times.push_back(time(second));
+  }
+  std::sort(first_times.begin(), first_times.end());
+  std::sort(second_times.begin(), second_times.end());
+  return {first_times[first_times.size() / 2], second_times[second_times.size() / 2]};
+}
+
 void write_file(const fs::path& path, const std::string& bytes) {
   const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (file < 0 || write(file, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
@@ -60,11 +96,13 @@ void write_file(const fs::path& path, const std::string& bytes) {
   close(file);
 }
 
+const std::vector<std::string> other_endings{".png", ".gif", ".bmp", ".txt", ".dat"};
+
 // Folder i hangs below folder (i - 1) / 8, so the tree is a few levels deep
 // and every level has siblings; the files are anything but JPEGs, a handful
 // of deep ones aside.
 void build_tree(const fs::path& top) {
-  const std::vector<std::string> endings{".png", ".gif", ".bmp", ".txt", ".dat"};
+  const std::vector<std::string>& endings = other_endings;
   std::vector<fs::path> folders{top};
   for (int i = 1; i < folder_count; ++i)
     folders.push_back(folders[static_cast<std::size_t>((i - 1) / 8)] /
@@ -80,6 +118,57 @@ void build_tree(const fs::path& top) {
       write_file(folders[i] / on_disk(name), std::string(64, static_cast<char>('a' + f % 26)));
     }
   }
+}
+
+// One folder inside the other, each made from its parent's descriptor as the
+// full paths grow far beyond what the system takes whole; the deepest few hold
+// a JPEG each.
+void build_chain(const fs::path& top) {
+  fs::create_directories(top);
+  int folder = open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (int depth = 1; depth <= chain_depth; ++depth) {
+    const std::string name = on_disk(core::concat("层", std::to_string(depth)));
+    if (mkdirat(folder, name.c_str(), 0755) != 0) std::exit(1);
+    const int inner = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    close(folder);
+    folder = inner;
+    for (int f = 0; f < files_per_chain_folder; ++f) {
+      const bool jpeg = f == 0 && depth > chain_depth - static_cast<int>(jpegs_in_tree);
+      const core::Text file_name = core::concat(
+          "图", std::to_string(f),
+          jpeg ? ".jpg" : other_endings[static_cast<std::size_t>(f) % other_endings.size()]);
+      const int file = openat(folder, on_disk(file_name).c_str(),
+                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (file < 0 || write(file, "0123456789abcdef", 16) != 16) std::exit(1);
+      close(file);
+    }
+  }
+  close(folder);
+}
+
+// The least any walk of the tree must do: open each folder from its parent's
+// descriptor and read its entries once. Children are opened before their
+// parent is closed, so a deep chain holds few descriptors at once.
+std::size_t entries_in_one_pass(const fs::path& top) {
+  std::size_t entries = 0;
+  std::vector<int> pending{open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  while (!pending.empty()) {
+    const int folder = pending.back();
+    pending.pop_back();
+    if (folder < 0) continue;
+    DIR* listing = fdopendir(folder);
+    while (const dirent* entry = readdir(listing)) {
+      ++entries;
+      if (entry->d_type == DT_DIR && entry->d_name[0] != '.')
+        pending.push_back(openat(folder, entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
+    closedir(listing);
+  }
+  return entries;
+}
+
+void walk_floor(const fs::path& top) {
+  if (entries_in_one_pass(top) == 0) std::exit(1);
 }
 
 double find_milliseconds(const fs::path& top) {
@@ -102,21 +191,45 @@ struct RefreshFigures {
   int cells_filled;
 };
 
+// A window of its own with its game state, refreshed from one picture root.
+class Game {
+ public:
+  explicit Game(core::Text picture_root) : picture_root_(std::move(picture_root)) {
+    game::window_created(state_, window_);
+  }
+  void refresh() { library::refresh_from(picture_root_, state_, window_); }
+  int cells_filled() const {
+    int filled = 0;
+    for (const ui::PictureBox& cell : window_.cells) filled += !cell.get_picture().empty();
+    return filled;
+  }
+
+ private:
+  core::Text picture_root_;
+  game::GameState state_;
+  ui::MainWindow window_;
+};
+
 RefreshFigures time_refresh(const core::Text& picture_root) {
-  game::GameState state;
-  ui::MainWindow window;
-  game::window_created(state, window);
-  const double milliseconds =
-      median_milliseconds([&] { library::refresh_from(picture_root, state, window); });
-  int filled = 0;
-  for (const ui::PictureBox& cell : window.cells) filled += !cell.get_picture().empty();
-  return {milliseconds, filled};
+  Game game(picture_root);
+  const double milliseconds = median_milliseconds([&] { game.refresh(); });
+  return {milliseconds, game.cells_filled()};
 }
+
+// The refresh and the one-pass floor over the chosen folder, by turns.
+void print_against_floor(const char* what, const core::Text& picture_root, const fs::path& folder);
 
 void print_row(const char* what, const RefreshFigures& refresh, const char* reference_name,
                double reference) {
   std::printf("%-36s %10.2f %6d   %-17s %9.2f   %6.2fx\n", what, refresh.milliseconds,
               refresh.cells_filled, reference_name, reference, refresh.milliseconds / reference);
+}
+
+void print_against_floor(const char* what, const core::Text& picture_root, const fs::path& folder) {
+  Game game(picture_root);
+  const Timing timing =
+      median_milliseconds_by_turns([&] { game.refresh(); }, [&] { walk_floor(folder); });
+  print_row(what, {timing.first, game.cells_filled()}, "one-pass floor", timing.second);
 }
 
 }  // namespace
@@ -133,8 +246,18 @@ int main() {
 
   std::printf("\n%-36s %10s %6s   %-17s %9s   %7s\n", "case", "refresh ms", "cells", "reference",
               "ms", "ratio");
-  const RefreshFigures whole_tree = time_refresh(picture_root);
-  print_row("whole tree walked (no early stop)", whole_tree, "find", find_milliseconds(folder));
+  print_against_floor("wide tree walked (no early stop)", picture_root, folder);
+  print_row("", time_refresh(picture_root), "find", find_milliseconds(folder));
+
+  {
+    char chain_pattern[] = "/tmp/quemira-bench-chain-XXXXXX";
+    const fs::path chain_top = mkdtemp(chain_pattern);
+    const fs::path chain = chain_top / on_disk("图片") / on_disk("链");
+    build_chain(chain);
+    print_against_floor("1500-deep chain (no early stop)",
+                        core::concat(*core::text_from_utf8(chain_top.string()), "/图片/"), chain);
+    fs::remove_all(chain_top);
+  }
 
   std::vector<core::Text> top_jpegs;
   for (int i = 1; i <= 16; ++i) {

@@ -3,7 +3,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <cctype>
+#include <algorithm>
+#include <optional>
 
 #include "core/encoding.h"
 
@@ -11,24 +12,37 @@ namespace quemira::core {
 
 namespace {
 
-bool same_letter(char a, char b) {
-  return std::tolower(static_cast<unsigned char>(a)) ==
-         std::tolower(static_cast<unsigned char>(b));
+// Only ASCII letters fold: the bytes of a UTF-8 sequence stay as they are,
+// whatever the locale.
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool same_letter(char a, char b) { return ascii_lower(a) == ascii_lower(b); }
+
+// "*" and then plain characters: the name ends with those, the common case of
+// a walk that tests every file against "*.jpg" and its like.
+std::optional<bool> matches_ending(std::string_view wildcard, std::string_view name) {
+  if (!wildcard.starts_with('*')) return std::nullopt;
+  const std::string_view ending = wildcard.substr(1);
+  if (ending.find_first_of("*?") != std::string_view::npos) return std::nullopt;
+  if (name.size() < ending.size()) return false;
+  const std::string_view tail = name.substr(name.size() - ending.size());
+  return std::equal(ending.begin(), ending.end(), tail.begin(), same_letter);
 }
 
 }  // namespace
 
-bool is_folder(DIR* directory, const dirent& entry) {
-  if (entry.d_type == DT_DIR) return true;
-  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+bool is_folder(int folder, unsigned char type, const char* name) {
+  if (type == DT_DIR) return true;
+  if (type != DT_LNK && type != DT_UNKNOWN) return false;
   // A link counts as what it leads to, so a picture folder may be a link to a
   // folder kept elsewhere.
   struct stat target {};
-  return fstatat(dirfd(directory), entry.d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
+  return fstatat(folder, name, &target, 0) == 0 && S_ISDIR(target.st_mode);
 }
 
 bool wildcard_matches(std::string_view wildcard, std::string_view name) {
   if (wildcard == "*.*") wildcard = "*";
+  if (const std::optional<bool> matches = matches_ending(wildcard, name)) return *matches;
   // Greedy matching with one backtrack point; names are UTF-8, whose
   // multi-byte sequences never hold ASCII bytes, so byte-wise folding is safe.
   std::size_t w = 0, n = 0, star = std::string_view::npos, resume = 0;
@@ -62,9 +76,10 @@ Text DirectorySearch::next(const Text& pattern, EntryFilter filter) {
     const dirent* entry = readdir(directory_);
     if (entry == nullptr) break;
     if (!wildcard_matches(wildcard_utf8_, entry->d_name)) continue;
-    if (is_folder(directory_, *entry) != (filter == EntryFilter::folders)) continue;
+    const bool folder = is_folder(dirfd(directory_), entry->d_type, entry->d_name);
+    if (folder != (filter == EntryFilter::folders)) continue;
     // A name that is no valid UTF-8 has no text to stand for it.
-    if (auto name = text_from_utf8(entry->d_name)) return *name;
+    if (auto name = names_.text_from_utf8(entry->d_name)) return *name;
   }
   close();
   return {};

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/encoding.h"
 #include "core/text.h"
 
 namespace quemira::core {
@@ -28,11 +29,12 @@ class DirectorySearch {
  private:
   DIR* directory_ = nullptr;
   std::string wildcard_utf8_;
+  NameConverter names_;
 };
 
-// Whether an entry of an open folder is itself a folder; a link counts as
-// what it leads to.
-bool is_folder(DIR* directory, const dirent& entry);
+// Whether the entry `name` of an open folder, of the type its listing gave,
+// is itself a folder; a link counts as what it leads to.
+bool is_folder(int folder, unsigned char type, const char* name);
 
 // "*" for any run (none included), "?" for one character, ASCII letters in
 // either case; "*.*" matches every name, also one without a dot.

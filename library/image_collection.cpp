@@ -2,18 +2,24 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
-#include <unistd.h>
+#include <sys/statfs.h>
 
 #include <algorithm>
 #include <array>
-#include <compare>
-#include <set>
+#include <cerrno>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/directory_search.h"
 #include "core/encoding.h"
+#include "core/file_descriptor.h"
 
 namespace quemira::library {
 
@@ -22,37 +28,98 @@ namespace {
 constexpr std::array<std::string_view, 5> image_patterns{"*.jpg", "*.bmp", "*.png", "*.jpeg",
                                                          "*.gif"};
 
+// Opening a folder neither waits nor takes a terminal; a link to a folder is
+// opened as that folder.
+constexpr int folder_flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+
+// Folders kept open at once: enough that a walk seldom opens one twice, few
+// enough to leave the process's descriptors to the rest of the program.
+constexpr std::size_t most_folders_held = 64;
+
+core::FileDescriptor open_folder(int parent, const char* name) {
+  int descriptor;
+  do descriptor = openat(parent, name, folder_flags);
+  while (descriptor < 0 && errno == EINTR);
+  return core::FileDescriptor(descriptor);
+}
+
+// The kernel's views of itself hold no pictures, and walking them can take
+// minutes or never end: /sys is vast, /proc leads back to / through every
+// process's root.
+bool is_kernel_file_system(int folder) {
+  constexpr unsigned long configfs_magic = 0x62656570;
+  constexpr unsigned long fusectl_magic = 0x65735543;
+  constexpr std::array<unsigned long, 17> kernel_file_systems{
+      PROC_SUPER_MAGIC,    SYSFS_MAGIC,      DEBUGFS_MAGIC,      TRACEFS_MAGIC, CGROUP_SUPER_MAGIC,
+      CGROUP2_SUPER_MAGIC, SECURITYFS_MAGIC, DEVPTS_SUPER_MAGIC, BPF_FS_MAGIC,  PSTOREFS_MAGIC,
+      configfs_magic,      fusectl_magic,    SELINUX_MAGIC,      SMACK_MAGIC,   EFIVARFS_MAGIC,
+      BINFMTFS_MAGIC,      NSFS_MAGIC};
+  struct statfs file_system {};
+  if (fstatfs(folder, &file_system) != 0) return true;
+  const auto type = static_cast<unsigned long>(file_system.f_type);
+  return std::find(kernel_file_systems.begin(), kernel_file_systems.end(), type) !=
+         kernel_file_systems.end();
+}
+
 struct FolderId {
   dev_t device;
   ino_t inode;
-  auto operator<=>(const FolderId&) const = default;
+  bool operator==(const FolderId&) const = default;
+};
+
+struct HashFolderId {
+  std::size_t operator()(const FolderId& id) const {
+    return std::hash<ino_t>{}(id.inode) ^ (std::hash<dev_t>{}(id.device) * 0x9E3779B97F4A7C15u);
+  }
+};
+
+struct Subfolder {
+  std::string name;  // as the file system holds it
+  core::Text text;
 };
 
 // A folder on the way down, with the subfolders still to enter.
 struct Frame {
   FolderId id;
-  core::Text directory;  // ends with "/"
-  std::vector<core::Text> subfolders;
+  std::string name;              // in its parent; the first folder's is unused
+  std::size_t directory_length;  // of the walk's directory text while in this folder
+  std::vector<Subfolder> subfolders;
   std::size_t next = 0;
+  core::FileDescriptor folder;  // held while subfolders are left, unless given up for a deeper one
 };
 
 // Depth-first with an explicit stack: a tree may be deeper than the call
-// stack would allow.
+// stack would allow. Each folder is opened from its parent's descriptor, so
+// no path is ever too long and no path is rebuilt, and each folder (device
+// and inode) is walked once, however many links lead to it.
 class Walk {
  public:
   explicit Walk(std::int32_t wanted) : wanted_(static_cast<std::size_t>(std::max(wanted, 0))) {}
 
   void run(const core::Text& folder) {
     if (folder.empty()) return;
-    enter(core::text_right(folder, 1) == "/" ? folder : core::concat(folder, "/"));
+    first_folder_ = core::utf8_from_text(folder);
+    directory_ = core::text_right(folder, 1) == "/" ? folder : core::concat(folder, "/");
+    enter(open_folder(AT_FDCWD, first_folder_.c_str()), Subfolder{});
     while (!path_.empty() && !done()) {
-      Frame& top = path_.back();
-      if (top.next == top.subfolders.size()) {
-        on_path_.erase(top.id);
+      const std::size_t top = path_.size() - 1;
+      if (path_[top].next == path_[top].subfolders.size()) {
+        let_go(path_[top]);
         path_.pop_back();
-      } else {
-        enter(core::concat(top.directory, top.subfolders[top.next++], "/"));
+        if (!path_.empty()) directory_.resize(path_.back().directory_length);
+        continue;
       }
+      const int parent = descriptor_of(top);
+      if (parent < 0) {
+        path_[top].next = path_[top].subfolders.size();
+        continue;
+      }
+      Subfolder& subfolder = path_[top].subfolders[path_[top].next++];
+      core::FileDescriptor opened = open_folder(parent, subfolder.name.c_str());
+      // The last subfolder entered, the parent's handle is needed no more;
+      // a chain of single folders thus holds one open at a time.
+      if (path_[top].next == path_[top].subfolders.size()) let_go(path_[top]);
+      enter(std::move(opened), std::move(subfolder));
     }
   }
 
@@ -72,50 +139,118 @@ class Walk {
 
   // Reads the folder's entries once: its own images go to their pattern's
   // list now, its subfolders are entered later, in the same order.
-  void enter(const core::Text& directory) {
-    const int descriptor =
-        open(core::utf8_from_text(directory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) return;
+  void enter(core::FileDescriptor descriptor, Subfolder subfolder) {
+    if (!descriptor) return;
     struct stat status {};
-    DIR* entries = fstat(descriptor, &status) == 0 ? fdopendir(descriptor) : nullptr;
-    if (entries == nullptr) {
-      close(descriptor);
-      return;
-    }
+    if (fstat(descriptor.get(), &status) != 0) return;
     const FolderId id{status.st_dev, status.st_ino};
-    if (on_path_.contains(id)) {
-      closedir(entries);
-      return;
+    if (!seen_.insert(id).second) return;
+    // Only where the device changes can another file system begin.
+    const bool new_device = path_.empty() || path_.back().id.device != id.device;
+    if (new_device && is_kernel_file_system(descriptor.get())) return;
+
+    if (!path_.empty()) {
+      directory_ += subfolder.text;
+      directory_ += '/';
     }
-    Frame frame{id, directory, {}};
-    while (const dirent* entry = readdir(entries)) {
-      if (!core::is_folder(entries, *entry)) {
-        offer(directory, entry->d_name);
-        if (done()) break;
-      } else if (entry->d_name[0] != '.') {
-        // A name that is no valid UTF-8 has no text to stand for it.
-        if (auto name = core::text_from_utf8(entry->d_name))
-          frame.subfolders.push_back(std::move(*name));
+    Frame frame{id, std::move(subfolder.name), directory_.size(), {}, 0, {}};
+    read_entries(descriptor.get(), [&](const dirent64& entry) {
+      if (!core::is_folder(descriptor.get(), entry.d_type, entry.d_name)) {
+        offer(std::string_view(entry.d_name));
+        return !done();
       }
-    }
-    closedir(entries);
-    on_path_.insert(id);
+      if (entry.d_name[0] != '.') {
+        // A name that is no valid UTF-8 has no text to stand for it.
+        if (std::optional<core::Text> text = names_.text_from_utf8(entry.d_name))
+          frame.subfolders.push_back({entry.d_name, std::move(*text)});
+      }
+      return true;
+    });
+    if (!frame.subfolders.empty()) hold(frame, std::move(descriptor));
     path_.push_back(std::move(frame));
   }
 
-  void offer(const core::Text& directory, std::string_view name) {
+  // Every entry of the folder in the file system's order, until `visit`
+  // says to stop, read straight into one buffer kept for the whole walk. A
+  // directory stream would spend a status and two flag calls on every folder
+  // checking a descriptor the walk has checked already, nearly as much again
+  // as the reading itself.
+  template <typename Visit>
+  void read_entries(int folder, Visit visit) {
+    char* const buffer = reinterpret_cast<char*>(entries_.data());
+    const std::size_t size = entries_.size() * sizeof entries_[0];
+    for (;;) {
+      const ssize_t got = getdents64(folder, buffer, size);
+      if (got <= 0) return;
+      for (ssize_t at = 0; at < got;) {
+        const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+        at += entry->d_reclen;
+        if (!visit(*entry)) return;
+      }
+    }
+  }
+
+  void offer(std::string_view name) {
+    std::optional<core::Text> text;
     for (std::size_t pattern = 0; pattern < image_patterns.size(); ++pattern) {
       std::vector<core::Text>& found = found_[pattern];
       if (found.size() >= wanted_ || !core::wildcard_matches(image_patterns[pattern], name))
         continue;
-      if (auto text = core::text_from_utf8(name)) found.push_back(core::concat(directory, *text));
+      if (!text) text = names_.text_from_utf8(name);
+      if (!text) return;
+      found.push_back(core::concat(directory_, *text));
     }
+  }
+
+  // Keeps a folder open for entering its subfolders; past the limit, the
+  // shallowest folder held is given up, as it is the last to be needed.
+  void hold(Frame& frame, core::FileDescriptor folder) {
+    if (held_ == most_folders_held)
+      for (Frame& above : path_)
+        if (above.folder) {
+          let_go(above);
+          break;
+        }
+    frame.folder = std::move(folder);
+    ++held_;
+  }
+
+  void let_go(Frame& frame) {
+    if (frame.folder) --held_;
+    frame.folder = {};
+  }
+
+  // The descriptor of the folder at depth `at`, opened again from the
+  // nearest folder above it that is still held (or from the first folder's
+  // path) if it was given up; -1 when that no longer leads to the same
+  // folder.
+  int descriptor_of(std::size_t at) {
+    Frame& frame = path_[at];
+    if (frame.folder) return frame.folder.get();
+    std::size_t start = at;
+    while (start > 0 && !path_[start - 1].folder) --start;
+    core::FileDescriptor descriptor =
+        start == 0 ? open_folder(AT_FDCWD, first_folder_.c_str())
+                   : open_folder(path_[start - 1].folder.get(), path_[start].name.c_str());
+    for (std::size_t depth = start + 1; depth <= at && descriptor; ++depth)
+      descriptor = open_folder(descriptor.get(), path_[depth].name.c_str());
+    struct stat status {};
+    if (!descriptor || fstat(descriptor.get(), &status) != 0 ||
+        FolderId{status.st_dev, status.st_ino} != frame.id)
+      return -1;
+    hold(frame, std::move(descriptor));
+    return frame.folder.get();
   }
 
   std::size_t wanted_;
   std::array<std::vector<core::Text>, image_patterns.size()> found_;
+  std::string first_folder_;  // as the file system takes it
+  core::Text directory_;      // of the folder being read, ending with "/"
   std::vector<Frame> path_;
-  std::set<FolderId> on_path_;
+  std::size_t held_ = 0;
+  std::unordered_set<FolderId, HashFolderId> seen_;
+  core::NameConverter names_;
+  std::vector<std::uint64_t> entries_ = std::vector<std::uint64_t>(4096);  // 32 KiB, aligned
 };
 
 }  // namespace

@@ -51,8 +51,8 @@ void fill_board(const game::GameState& state) {
 
 }  // namespace
 
-void refresh(game::GameState& state, ui::MainWindow& window) {
-  refresh_from(core::concat(core::program_directory(), "/图片/"), state, window);
+core::Text picture_root_beside_program() {
+  return core::concat(core::program_directory(), "/图片/");
 }
 
 void refresh_from(const core::Text& picture_root, game::GameState& state, ui::MainWindow& window) {

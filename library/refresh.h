@@ -6,12 +6,12 @@
 
 namespace quemira::library {
 
-// The Refresh button's handler: drops any turn, picks a picture folder at
-// random and fills the board with its first sixteen images.
-void refresh(game::GameState& state, ui::MainWindow& window);
+// Where the picture folders are unless the player names another place: 图片/
+// beside the program.
+core::Text picture_root_beside_program();
 
-// The same, with the picture folders under picture_root rather than beside
-// the program.
+// The Refresh button's handler: drops any turn, picks a picture folder under
+// picture_root at random and fills the board with its first sixteen images.
 void refresh_from(const core::Text& picture_root, game::GameState& state, ui::MainWindow& window);
 
 }  // namespace quemira::library

@@ -106,10 +106,11 @@ class Game {
   Game(const fs::path& executable, const fs::path& folder) {
     const fs::path copy = folder / "quemira";
     fs::copy_file(executable, copy, fs::copy_options::overwrite_existing);
-    char* argv[] = {const_cast<char*>(copy.c_str()), nullptr};
-    posix_spawn(&pid_, copy.c_str(), nullptr, nullptr, argv, environ);
-    window_ = output_of("timeout 20 xdotool search --sync --onlyvisible --name '^Quemira' | head -1");
-    settle(500);
+    start(copy, {});
+  }
+  // Starts the program where it is, with these arguments.
+  Game(const fs::path& program, const std::vector<std::string>& arguments) {
+    start(program, arguments);
   }
   ~Game() {
     if (pid_ > 0 && !exit_code_) {
@@ -158,6 +159,15 @@ class Game {
   }
 
  private:
+  void start(const fs::path& program, const std::vector<std::string>& arguments) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    window_ = output_of("timeout 20 xdotool search --sync --onlyvisible --name '^Quemira' | head -1");
+    settle(500);
+  }
+
   pid_t pid_ = -1;
   std::string window_;
   std::optional<int> exit_code_;

@@ -1,14 +1,20 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "core/directory_search.h"
@@ -93,6 +99,8 @@ TEST(WildcardMatches, Table) {
                                          {"*.*", "noext", true},
                                          {"*.jpg", ".jpg", true},
                                          {"*.jpg", "x.jpeg", false},
+                                         {"*.jpg", "jpg", false},
+                                         {"*.jpg", "\xC3\x89.JPG", true},
                                          {"*.jpeg", "x.JPEG", true},
                                          {"*.gif", "a.gif.bak", false},
                                          {"a?c", "abc", true},
@@ -163,6 +171,96 @@ TEST_F(Folder, UnreadableFileGivesNothing) {
         std::_Exit(refused && read ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
+}
+
+// A file of the given size that takes no disk space.
+void make_sparse_file(const fs::path& path, off_t size) {
+  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(file, 0);
+  ASSERT_EQ(ftruncate(file, size), 0);
+  close(file);
+}
+
+std::string first_block_device() {
+  for (const fs::directory_entry& entry : fs::directory_iterator("/dev"))
+    if (entry.is_block_file()) return entry.path();
+  return "";
+}
+
+// Anything but a regular file gives nothing, and at once: a pipe with no
+// writer must not hold the game up, a device must not be read for ever.
+TEST_F(Folder, WholeFileReadReadsOnlyRegularFiles) {
+  ASSERT_EQ(mkfifo(on_disk("pipe.jpg").c_str(), 0644), 0);
+  const int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socket_path = on_disk("socket.jpg");
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socket_path.c_str());
+  ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listening, 1), 0);
+  fs::create_symlink("/dev/zero", on_disk("zero.jpg"));
+  fs::create_symlink(on_disk("pipe.jpg"), on_disk("pipe link.jpg"));
+  fs::create_symlink(on_disk("socket.jpg"), on_disk("socket link.jpg"));
+  make_folder("folder.jpg");
+  // Beyond what byte data can count, so refused before any memory is sought.
+  make_sparse_file(on_disk("huge.jpg"), off_t{3} << 30);
+  make_file("real.jpg", "jpg");
+  fs::create_symlink(on_disk("real.jpg"), on_disk("real link.jpg"));
+
+  const std::vector<Text> special{"pipe.jpg",        "socket.jpg", "zero.jpg", "pipe link.jpg",
+                                  "socket link.jpg", "folder.jpg", "huge.jpg"};
+  std::vector<Text> paths;
+  for (const Text& name : special) paths.push_back(concat(root(), "/", name));
+  paths.push_back("/dev/null");
+  paths.push_back("/dev/zero");
+  if (const std::string device = first_block_device(); !device.empty()) paths.push_back(device);
+
+  // A read that blocks ends the test run here instead of hanging it.
+  alarm(20);
+  for (const Text& path : paths) EXPECT_EQ(read_whole_file(path), ByteData()) << path;
+  EXPECT_EQ(read_whole_file(concat(root(), "/real link.jpg")), (ByteData{'j', 'p', 'g'}));
+  alarm(0);
+  close(listening);
+}
+
+// Memory that cannot be had for a file's bytes leaves that file unread and
+// the program running. Run in a child whose address space is capped below
+// the file's size.
+TEST_F(Folder, WholeFileReadOfAFileBeyondTheMemoryGivesNothing) {
+  constexpr off_t size = off_t{1536} << 20;
+  make_sparse_file(on_disk("big.jpg"), size);
+  const Text path = concat(root(), "/big.jpg");
+  const auto read_under_cap = [&] {
+    rlimit cap{};
+    cap.rlim_cur = cap.rlim_max = size / 2;
+    if (setrlimit(RLIMIT_AS, &cap) != 0) std::_Exit(2);
+    std::_Exit(read_whole_file(path).empty() ? 0 : 1);
+  };
+  EXPECT_EXIT(read_under_cap(), testing::ExitedWithCode(0), "");
+}
+
+// Folders may nest deeper than the longest path the system takes whole.
+TEST_F(Folder, WholeFileReadFollowsPathsLongerThanTheSystemTakes) {
+  const std::string level(200, 'd');
+  Text path = root();
+  // Built with openat, since the full path is too long for mkdir.
+  int folder = open(root_.c_str(), O_DIRECTORY | O_CLOEXEC);
+  for (int i = 0; i < 30; ++i) {
+    path = concat(path, "/", level);
+    ASSERT_EQ(mkdirat(folder, level.c_str(), 0755), 0);
+    const int inner = openat(folder, level.c_str(), O_DIRECTORY | O_CLOEXEC);
+    close(folder);
+    folder = inner;
+  }
+  const int file = openat(folder, "deep.jpg", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_EQ(write(file, "deep", 4), 4);
+  close(file);
+  close(folder);
+  ASSERT_GT(path.size(), 4096u);
+  EXPECT_EQ(read_whole_file(concat(path, "/deep.jpg")), (ByteData{'d', 'e', 'e', 'p'}));
+  EXPECT_EQ(read_whole_file(concat(path, "/missing.jpg")), ByteData());
+  EXPECT_EQ(read_whole_file(concat(path, "/x/deep.jpg")), ByteData());
 }
 
 TEST(ProgramDirectory, CutsBeforeTheLastSeparator) {

@@ -1,11 +1,17 @@
 #include "library/image_collection.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "core/directory_search.h"
+#include "core/file_read.h"
 #include "library/tests/temporary_tree.h"
 
 namespace quemira::library {
@@ -80,6 +86,98 @@ TEST(CollectImages, GivesTheFirstPathsOfTheFivePatternWalksInOrder) {
           << "seed " << c.seed << ", wanted " << wanted;
     }
   }
+}
+
+void write_at(int folder, const std::string& name, const std::string& bytes) {
+  const int file = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(file, 0);
+  ASSERT_EQ(write(file, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  close(file);
+}
+
+// Folders one inside the other, each made from its parent's descriptor since
+// their full paths soon grow beyond what the system takes whole. `fill` gets
+// each folder with its depth, from 1.
+void make_chain(const std::filesystem::path& top, int levels,
+                const std::function<std::string(int depth)>& name_at,
+                const std::function<void(int folder, int depth)>& fill) {
+  int folder = open(top.c_str(), O_DIRECTORY | O_CLOEXEC);
+  for (int depth = 1; depth <= levels; ++depth) {
+    const std::string name = name_at(depth);
+    ASSERT_EQ(mkdirat(folder, name.c_str(), 0755), 0);
+    const int inner = openat(folder, name.c_str(), O_DIRECTORY | O_CLOEXEC);
+    close(folder);
+    folder = inner;
+    fill(folder, depth);
+  }
+  close(folder);
+}
+
+TEST(CollectImages, FindsAndReadsEveryPictureOfATreeDeeperThanAnyPath) {
+  TemporaryTree tree;
+  tree.make_folder("深");
+  const core::Text level = core::concat("层", std::string(178, 'd'));  // 180 bytes as UTF-8
+  make_chain(
+      tree.on_disk("深"), 40, [&](int) { return core::utf8_from_text(level); },
+      [](int folder, int depth) {
+        write_at(folder, "p" + std::to_string(depth) + ".png", std::to_string(depth));
+        if (depth == 40) write_at(folder, core::utf8_from_text("底.jpg"), "bottom");
+      });
+
+  std::vector<core::Text> expected;
+  std::vector<std::string> contents{"bottom"};
+  core::Text directory = tree.path("深");
+  for (int depth = 1; depth <= 40; ++depth) {
+    directory = core::concat(directory, "/", level);
+    expected.push_back(core::concat(directory, "/p", core::int_to_text(depth), ".png"));
+    contents.push_back(std::to_string(depth));
+  }
+  expected.insert(expected.begin(), core::concat(directory, "/底.jpg"));
+  ASSERT_GT(directory.size(), 4096u);
+
+  const std::vector<core::Text> found = as_vector(collect_images(tree.path("深"), 100000));
+  // Compared whole, as the paths are too long to be worth printing.
+  EXPECT_TRUE(found == expected) << found.size() << " paths found";
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    const core::ByteData bytes = core::read_whole_file(found[i]);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), contents[i]) << i;
+  }
+  EXPECT_TRUE(as_vector(collect_images(tree.path("深"), 16)) ==
+              std::vector<core::Text>(expected.begin(), expected.begin() + 16));
+}
+
+// Deep enough that not every folder with subfolders still to enter can stay
+// open: those given up are opened again from above, and the order holds.
+// Names differ from level to level, so that the deeper folder comes first in
+// about half of them, whatever the file system's order.
+TEST(CollectImages, KeepsItsOrderWhereFoldersHadToBeOpenedAgain) {
+  TemporaryTree tree;
+  tree.make_folder("梳");
+  make_chain(
+      tree.on_disk("梳"), 200, [](int depth) { return "a" + std::to_string(depth); },
+      [](int folder, int depth) {
+        const std::string leaf = "b" + std::to_string(depth);
+        ASSERT_EQ(mkdirat(folder, leaf.c_str(), 0755), 0);
+        write_at(folder, leaf + "/" + std::to_string(depth) + ".gif", "");
+        write_at(folder, std::to_string(depth) + ".jpg", "");
+      });
+  const std::vector<core::Text> expected = naive_order(tree.path("梳"));
+  ASSERT_EQ(expected.size(), 400u);
+  EXPECT_EQ(as_vector(collect_images(tree.path("梳"), 100000)), expected);
+}
+
+// The kernel's own file systems hold no pictures and are never entered: /sys
+// alone would take minutes, and /proc leads back to / through each process.
+TEST(CollectImages, DoesNotEnterTheKernelsFileSystems) {
+  TemporaryTree tree;
+  tree.make_file("相册/a.png");
+  for (const char* view : {"/proc", "/sys", "/sys/kernel", "/dev/pts"})
+    tree.make_link(core::concat("相册/", std::to_string(std::hash<std::string>{}(view))), view);
+  // A walk into them ends the test run here instead of hanging it.
+  alarm(60);
+  EXPECT_EQ(as_vector(collect_images(tree.path("相册"), 100000)),
+            std::vector<core::Text>{tree.path("相册/a.png")});
+  alarm(0);
 }
 
 }  // namespace

@@ -287,15 +287,30 @@ TEST_F(Refresh, AFileThatCannotBeReadLeavesItsOwnCellEmpty) {
                                "store/" + order[4]}));
 }
 
-TEST_F(Refresh, LinksBackUpTheTreeAreNotFollowedButOtherLinksAre) {
+TEST_F(Refresh, EachFolderIsWalkedOnceHoweverManyLinksLeadToIt) {
   tree_.make_file("图片/P/a.jpg", "a");
   tree_.make_file("图片/P/sub/b.jpg", "b");
   tree_.make_link("图片/P/sub/up", "..");
   tree_.make_link("图片/P/sub/self", ".");
-  // A second way into sub, beside it rather than above it: walked again.
+  // A second way into sub, beside it rather than above it.
   tree_.make_link("图片/P/alias", "sub");
+  tree_.make_file("图片/P/elsewhere/c.png", "c");
+  tree_.make_link("图片/P/sub/elsewhere", "../elsewhere");
   refresh();
-  EXPECT_EQ(pictures(), board({"a", "b", "b"}));
+  EXPECT_EQ(pictures(), board({"a", "b", "c"}));
+}
+
+TEST_F(Refresh, AFolderRemovedAfterItWasListedGivesAnEmptyBoard) {
+  tree_.make_file("图片/P/p.jpg", "P");
+  tree_.make_file("图片/P/sub/q.jpg", "Q");
+  // Gone once all three entries (".", ".." and P) have been listed.
+  during_listing_ = [&] {
+    if (pending_event_calls_ == 3) std::filesystem::remove_all(tree_.on_disk("图片/P"));
+  };
+  refresh();
+  EXPECT_EQ(window_.folder_list.text(), picture_root() + "P\r\n");
+  EXPECT_EQ(pictures(), board({}));
+  EXPECT_TRUE(board_shown());
 }
 
 TEST_F(Refresh, ReadsFilesWhateverTheirNames) {

@@ -33,6 +33,11 @@ bool only(const Surface& surface, Rgb colour) {
 
 ByteData bytes(const std::string& text) { return ByteData(text.begin(), text.end()); }
 
+ByteData file_bytes(const std::string& path) {
+  const std::vector<std::uint8_t> read = im::read_bytes(path);
+  return ByteData(read.begin(), read.end());
+}
+
 ByteData truncated(ByteData data, std::size_t size) {
   data.resize(size);
   return data;
@@ -48,7 +53,7 @@ ByteData image_file(const im::Folder& folder, int width, int height,
   EXPECT_TRUE(
       im::convert({"-size", size, "-depth", "8", (alpha ? "rgba:" : "rgb:") + folder / "pixels",
                    format + ":" + folder / "image"}));
-  return im::read_bytes(folder / "image");
+  return file_bytes(folder / "image");
 }
 
 class PictureBoxTest : public testing::Test {
@@ -163,7 +168,7 @@ ByteData red_blue_gif(const im::Folder& folder, int delay) {
   // Without +dither ImageMagick spends a second quantising two colours.
   EXPECT_TRUE(im::convert({"-delay", std::to_string(delay), "-loop", "1", "-size", "4x4", "xc:red",
                            "xc:blue", "+dither", "-colors", "2", folder / "anim.gif"}));
-  return im::read_bytes(folder / "anim.gif");
+  return file_bytes(folder / "anim.gif");
 }
 
 TEST_F(PictureBoxTest, GifPlaysFromItsFirstPaintForEver) {

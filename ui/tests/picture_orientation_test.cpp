@@ -26,8 +26,13 @@ const std::map<char, Rgb> colours = {
 // size sit on whole JPEG blocks, so even JPEG keeps their centres nearly exact.
 constexpr int block = 16;
 
-ByteData blocks_file(const im::Folder& folder, const std::vector<std::string>& rows,
-                     const std::string& format) {
+ByteData picture_data(const std::vector<std::uint8_t>& bytes) {
+  return ByteData(bytes.begin(), bytes.end());
+}
+
+std::vector<std::uint8_t> blocks_file(const im::Folder& folder,
+                                      const std::vector<std::string>& rows,
+                                      const std::string& format) {
   const int width = static_cast<int>(rows[0].size()) * block;
   const int height = static_cast<int>(rows.size()) * block;
   std::vector<std::uint8_t> rgb;
@@ -73,8 +78,8 @@ class PictureOrientationTest : public testing::Test {
   // differs from every other.
   const std::vector<std::string> stored{"RGB", "CMY"};
   im::Folder folder;
-  const ByteData png = blocks_file(folder, stored, "png");
-  const ByteData jpeg = blocks_file(folder, stored, "jpg");
+  const std::vector<std::uint8_t> png = blocks_file(folder, stored, "png");
+  const std::vector<std::uint8_t> jpeg = blocks_file(folder, stored, "jpg");
 };
 
 TEST_F(PictureOrientationTest, EveryOrientationShowsUprightAndFillsTheTurnedBox) {
@@ -94,12 +99,12 @@ TEST_F(PictureOrientationTest, EveryOrientationShowsUprightAndFillsTheTurnedBox)
     const int height = static_cast<int>(c.upright.size()) * block / 2;
     PictureBox box(width, height, white, true);
 
-    box.set_picture(with_chunk(
-        png, png_chunk("eXIf", tiff_with_orientation(ByteOrder::little, c.orientation))));
+    box.set_picture(picture_data(with_chunk(
+        png, png_chunk("eXIf", tiff_with_orientation(ByteOrder::little, c.orientation)))));
     EXPECT_EQ(shown_blocks(box.paint(), 0), c.upright) << "PNG, orientation " << c.orientation;
 
-    box.set_picture(
-        with_segment(jpeg, exif_segment(tiff_with_orientation(ByteOrder::big, c.orientation))));
+    box.set_picture(picture_data(
+        with_segment(jpeg, exif_segment(tiff_with_orientation(ByteOrder::big, c.orientation)))));
     EXPECT_EQ(shown_blocks(box.paint(), 8), c.upright) << "JPEG, orientation " << c.orientation;
   }
 }
@@ -114,10 +119,10 @@ TEST_F(PictureOrientationTest, BrokenExifShowsThePictureAsStored) {
   truncated.resize(20);
 
   const ByteData pictures[] = {
-      with_chunk(png, damaged_crc),
-      with_chunk(png, png_chunk("eXIf", directory_outside)),
-      with_segment(jpeg, exif_segment(truncated)),
-      with_segment(jpeg, exif_segment(directory_outside)),
+      picture_data(with_chunk(png, damaged_crc)),
+      picture_data(with_chunk(png, png_chunk("eXIf", directory_outside))),
+      picture_data(with_segment(jpeg, exif_segment(truncated))),
+      picture_data(with_segment(jpeg, exif_segment(directory_outside))),
   };
   for (const ByteData& picture : pictures) {
     PictureBox box(3 * block / 2, 2 * block / 2, white, true);

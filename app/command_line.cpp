@@ -1,0 +1,92 @@
+#include "app/command_line.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "core/encoding.h"
+#include "library/refresh.h"
+
+namespace quemira::app {
+
+namespace {
+
+constexpr int usage_error = 2;
+
+const char* const usage =
+    "用法：quemira [--pictures 文件夹]\n"
+    "Usage: quemira [--pictures DIR]\n"
+    "\n"
+    "看图记位置的游戏：记住十六张图片在棋盘上的位置，再猜出放大的那一张在哪里。\n"
+    "A picture-memory game: remember where sixteen pictures stand on the board,\n"
+    "then tell where the enlarged one stood.\n"
+    "\n"
+    "  --pictures 文件夹  从这个文件夹的子文件夹里选图，不用程序旁边的“图片”文件夹\n"
+    "  --pictures DIR     play from the picture folders in DIR instead of the\n"
+    "                     图片 folder beside the program\n"
+    "  --help             显示本说明后退出 / show this help and exit\n"
+    "  --version          显示版本后退出 / show the version and exit\n"
+    "\n"
+    "详见 / See: man 6 quemira\n";
+
+// Our texts are code page 936; a terminal reads UTF-8.
+void write_text(std::FILE* stream, const core::Text& text) {
+  const std::string shown = core::utf8_from_text(text);
+  std::fwrite(shown.data(), 1, shown.size(), stream);
+  std::fflush(stream);
+}
+
+[[noreturn]] void finish(const core::Text& text) {
+  write_text(stdout, text);
+  std::exit(0);
+}
+
+[[noreturn]] void refuse(const core::Text& problem) {
+  write_text(stderr, core::concat("quemira: ", problem, "\n"));
+  std::exit(usage_error);
+}
+
+// An argument that is no UTF-8 is still worth naming, as far as it goes.
+core::Text shown(std::string_view argument) {
+  return core::text_from_utf8(argument).value_or(core::Text("?"));
+}
+
+// The argument comes from the file system as UTF-8 and is used there again
+// after the program's text conversion, so a name that does not survive it is
+// refused here rather than missed later.
+core::Text picture_root_from(std::string_view argument) {
+  const std::optional<core::Text> folder = core::text_from_utf8(argument);
+  if (!folder) refuse("图片文件夹的名字不是 UTF-8 / the picture folder name is not UTF-8");
+  struct stat status {};
+  if (stat(std::string(argument).c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+    refuse(core::concat("没有这个文件夹 / no such folder: ", *folder));
+  return core::text_right(*folder, 1) == "/" ? *folder : core::concat(*folder, "/");
+}
+
+}  // namespace
+
+Options parse_command_line(int argc, char** argv) {
+  std::optional<std::string_view> pictures;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--help") finish(usage);
+    if (argument == "--version") finish(core::concat("quemira ", QUEMIRA_VERSION, "\n"));
+    if (argument == "--pictures") {
+      if (i + 1 == argc) refuse("--pictures 后面要有文件夹 / --pictures needs a folder");
+      pictures = argv[++i];
+    } else if (argument.starts_with("--pictures=")) {
+      pictures = argument.substr(std::string_view("--pictures=").size());
+    } else if (argument.starts_with("-")) {
+      refuse(core::concat("未知选项 / unknown option: ", shown(argument), " (quemira --help)"));
+    } else {
+      refuse(
+          core::concat("多余的参数 / unexpected argument: ", shown(argument), " (quemira --help)"));
+    }
+  }
+  return {pictures ? picture_root_from(*pictures) : library::picture_root_beside_program()};
+}
+
+}  // namespace quemira::app

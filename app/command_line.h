@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/text.h"
+
+namespace quemira::app {
+
+struct Options {
+  // The folder whose subfolders are the picture folders, ending in a
+  // separator.
+  core::Text picture_root;
+};
+
+// Reads the options before anything of the window exists. --help and
+// --version print and end the program with 0; a mistake on the command line
+// ends it with one line on standard error and 2.
+Options parse_command_line(int argc, char** argv);
+
+}  // namespace quemira::app

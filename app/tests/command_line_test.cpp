@@ -1,0 +1,122 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+std::string contents(const fs::path& path) {
+  std::ostringstream text;
+  text << std::ifstream(path).rdbuf();
+  return text.str();
+}
+
+struct Outcome {
+  int exit_code = -1;
+  std::string out, err;
+};
+
+// Runs the program with no display at all: a run that went on to make its
+// window would end with the start-up error instead.
+Outcome run(const std::vector<std::string>& arguments, const fs::path& scratch) {
+  std::vector<char*> argv{const_cast<char*>(QUEMIRA_EXECUTABLE)};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> env;
+  for (char** variable = environ; *variable; ++variable)
+    if (!std::string(*variable).starts_with("DISPLAY=")) env.push_back(*variable);
+  env.push_back(nullptr);
+
+  const fs::path out = scratch / "out", err = scratch / "err";
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = -1;
+  Outcome outcome;
+  if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), env.data()) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  posix_spawn_file_actions_destroy(&files);
+  outcome.out = contents(out);
+  outcome.err = contents(err);
+  return outcome;
+}
+
+class CommandLine : public testing::Test {
+ protected:
+  CommandLine() {
+    char pattern[] = "/tmp/quemira-options-XXXXXX";
+    scratch_ = mkdtemp(pattern);
+  }
+  ~CommandLine() override { fs::remove_all(scratch_); }
+  fs::path scratch_;
+};
+
+TEST_F(CommandLine, EachOptionEndsAsItShouldWithoutAWindow) {
+  const fs::path pictures = scratch_ / utf8(u8"我的图片");
+  fs::create_directories(pictures / utf8(u8"猫"));
+  std::ofstream(scratch_ / "file.txt") << "not a folder";
+  const std::string window_failure = utf8(u8"载入启动窗口失败");
+
+  struct Case {
+    std::vector<std::string> arguments;
+    int exit_code;
+    std::string out, err;  // what the output holds, empty for nothing at all
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, "Usage: quemira [--pictures DIR]", ""},
+      {{"--version"}, 0, "quemira " QUEMIRA_VERSION "\n", ""},
+      {{"--pictures", "/nowhere", "--help"}, 0, utf8(u8"用法：quemira"), ""},
+      {{"--pictures", (scratch_ / utf8(u8"没有")).string()},
+       2,
+       "",
+       utf8(u8"quemira: 没有这个文件夹 / no such folder: ") + (scratch_ / utf8(u8"没有")).string() +
+           "\n"},
+      {{"--pictures", (scratch_ / "file.txt").string()}, 2, "", "no such folder"},
+      {{"--pictures"}, 2, "", "--pictures needs a folder"},
+      {{"--pictures", "\xff\xfe"}, 2, "", "not UTF-8"},
+      {{"--colour"}, 2, "", "unknown option: --colour"},
+      {{"-h"}, 2, "", "unknown option: -h"},
+      {{"pictures"}, 2, "", "unexpected argument: pictures"},
+      // A good folder is taken, and the game goes on to its window.
+      {{"--pictures", pictures.string()}, 255, "", window_failure},
+      {{"--pictures=" + pictures.string()}, 255, "", window_failure},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "quemira " << testing::PrintToString(c.arguments));
+    const Outcome outcome = run(c.arguments, scratch_);
+    EXPECT_EQ(outcome.exit_code, c.exit_code);
+    if (c.out.empty()) {
+      EXPECT_EQ(outcome.out, "");
+    } else {
+      EXPECT_NE(outcome.out.find(c.out), std::string::npos) << outcome.out;
+    }
+    if (c.err.empty()) {
+      EXPECT_EQ(outcome.err, "");
+    } else {
+      EXPECT_NE(outcome.err.find(c.err), std::string::npos) << outcome.err;
+    }
+    if (c.exit_code == 2) {
+      EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << "one line";
+      EXPECT_EQ(outcome.err.find(window_failure), std::string::npos);
+    }
+  }
+}
+
+}  // namespace

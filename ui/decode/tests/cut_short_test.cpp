@@ -22,7 +22,7 @@ using Data = std::vector<std::uint8_t>;
 // fixture here has no white in it.
 bool shows(const Data& data) {
   PictureBox cell(113, 128, white, true);
-  cell.set_picture(data);
+  cell.set_picture(core::ByteData(data.begin(), data.end()));
   const Surface& surface = cell.paint();
   for (const std::uint8_t channel : surface.rgb)
     if (channel != 255) return true;

@@ -4,9 +4,11 @@
 // minute or so.
 
 #include <malloc.h>
+#include <png.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -173,29 +175,24 @@ void jpeg_speed(const Fixtures& f) {
           [&] {
             run({"djpeg", "-scale", "1/8", "-outfile", "/dev/null", f.tiny_jpeg.string()});
           }});
-  double full_decode = 0;
-  double full_stretch = 0;
+  double full = 0;
   {
-    std::optional<quemira::ui::decode::Bitmap> image;
-    full_decode = median_seconds(
-        3, [&] { image = quemira::ui::decode::decode_jpeg(jpeg, photo_width, photo_height); });
     quemira::ui::Surface surface{quemira::ui::cell_inner_width, quemira::ui::cell_inner_height, {}};
-    full_stretch = median_seconds(3, [&] {
-      quemira::ui::stretch(*image, quemira::ui::white, quemira::ui::resampling(), surface);
+    full = median_seconds(3, [&] {
+      quemira::ui::StretchSink sink(quemira::ui::white, quemira::ui::resampling(), surface);
+      quemira::ui::decode::decode_jpeg(jpeg, photo_width, photo_height, sink);
     });
   }
-  const double full = full_decode + full_stretch;
 
   std::printf("(a) A %dx%d JPEG (%.1f MiB) set on a cell, median of 9 rounds\n", photo_width,
               photo_height, mib(static_cast<long long>(jpeg.size())));
   row("set_picture", format("%8.1f ms", ours * 1000));
   row("djpeg -scale 1/8 -outfile /dev/null, whole process", format("%8.1f ms", djpeg * 1000));
   row("  of which starting djpeg on an 8x8 JPEG", format("%8.1f ms", djpeg_start * 1000));
-  row("full-size decode", format("%8.1f ms", full_decode * 1000));
-  row("stretch of the full-size pixels to the cell", format("%8.1f ms", full_stretch * 1000));
-  row("set_picture / djpeg (goal at most 1.2)", format("%8.2f", ours / djpeg));
+  row("full-size decode streamed into the cell", format("%8.1f ms", full * 1000));
+  row("set_picture / djpeg (goal at most 1.1)", format("%8.2f", ours / djpeg));
   row("set_picture / djpeg less its start", format("%8.2f", ours / (djpeg - djpeg_start)));
-  row("times faster than a full-size decode and stretch", format("%8.1f x", full / ours));
+  row("times faster than a full-size decode", format("%8.1f x", full / ours));
 }
 
 void board_memory(const Fixtures& f) {
@@ -220,18 +217,144 @@ void board_memory(const Fixtures& f) {
       format("%8.1f MiB", mib(peak - before - stored)));
 }
 
-void still_speed(const char* name, const fs::path& path) {
+// The same file's rows inflated by libpng with no transformation at all: the
+// least that reading its pixels can cost.
+void png_rows_alone(const ByteData& png) {
+  struct Source {
+    const ByteData* data;
+    std::size_t position;
+  } source{&png, 0};
+  png_structp reader = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(reader);
+  png_set_read_fn(reader, &source, [](png_structp p, png_bytep out, std::size_t count) {
+    auto& s = *static_cast<Source*>(png_get_io_ptr(p));
+    std::copy_n(s.data->begin() + static_cast<std::ptrdiff_t>(s.position), count, out);
+    s.position += count;
+  });
+  png_read_info(reader, info);
+  std::vector<std::uint8_t> row(png_get_rowbytes(reader, info));
+  for (png_uint_32 y = 0; y < png_get_image_height(reader, info); ++y)
+    png_read_row(reader, row.data(), nullptr);
+  png_destroy_read_struct(&reader, &info, nullptr);
+}
+
+// One pass over a 24-bit BMP's stored rows, bottom row first, each turned
+// into four bytes a pixel in one row buffer: the least a reader of its
+// pixels does.
+volatile std::uint8_t pass_result;
+void bmp_rows_alone(const ByteData& bmp) {
+  const std::size_t offset = bmp[10] | bmp[11] << 8 | bmp[12] << 16;
+  const std::size_t stride = (std::size_t{photo_width} * 3 + 3) / 4 * 4;
+  std::vector<std::uint8_t> row(std::size_t{photo_width} * 4);
+  for (std::size_t y = 0; y < photo_height; ++y) {
+    const std::uint8_t* in = bmp.data() + offset + y * stride;
+    for (std::size_t x = 0; x < photo_width; ++x, in += 3) {
+      row[x * 4] = in[2];
+      row[x * 4 + 1] = in[1];
+      row[x * 4 + 2] = in[0];
+      row[x * 4 + 3] = 255;
+    }
+    pass_result = pass_result + row[y % row.size()];
+  }
+}
+
+// Time against the yardstick in alternate rounds, then the resident peak of
+// setting a new box, less the copy of the bytes the box keeps.
+void still_speed(const char* name, const fs::path& path, const char* yardstick_name,
+                 void (*yardstick)(const ByteData&), double goal) {
   const ByteData data = read_file(path);
   PictureBox cell(quemira::ui::cell_inner_width, quemira::ui::cell_inner_height, quemira::ui::white,
                   true);
+  const auto [ours, alone] =
+      interleaved_medians<2>(7, {[&] { cell.set_picture(data); }, [&] { yardstick(data); }});
+  cell.set_picture(ByteData());
+  // A new box, so that its copy of the bytes is new memory too and the
+  // figure less that copy is what decoding takes.
+  malloc_trim(0);
   reset_peak();
   const long long before = resident("VmRSS");
-  const double time = median_seconds(3, [&] { cell.set_picture(data); });
+  {
+    PictureBox fresh(quemira::ui::cell_inner_width, quemira::ui::cell_inner_height,
+                     quemira::ui::white, true);
+    fresh.set_picture(data);
+  }
   const long long peak = resident("VmHWM");
-  const std::string label = std::string(name) + " set_picture";
-  row(label.c_str(), format("%8.1f ms", time * 1000));
-  const std::string memory = std::string(name) + " peak memory above resident before";
-  row(memory.c_str(), format("%8.1f MiB", mib(peak - before)));
+  const double stored = static_cast<double>(data.size());
+
+  std::printf("    %s (%.1f MiB), median of 7 rounds\n", name, mib(static_cast<long long>(stored)));
+  row("set_picture", format("%8.1f ms", ours * 1000));
+  row(yardstick_name, format("%8.1f ms", alone * 1000));
+  const std::string ratio =
+      std::string("set_picture / that (goal at most ") + format("%.1f)", goal);
+  row(ratio.c_str(), format("%8.2f", ours / alone));
+  row("peak resident above before", format("%8.1f MiB", mib(peak - before)));
+  row("  less the copy the box stores (goal at most 16 MiB)",
+      format("%8.1f MiB", mib(peak - before) - mib(static_cast<long long>(stored))));
+}
+
+// Small files whose headers claim huge pictures, each set on a cell.
+void bombs(const fs::path& folder) {
+  std::vector<std::pair<std::string, ByteData>> files;
+  {
+    // 8192 x 8191, 8-bit run-length codes: one row of runs, then the end of
+    // the bitmap, so all the rest is black.
+    ByteData bmp{'B', 'M', 0,    0, 0, 0,    0,    0, 0, 0, 62, 0, 0, 0, 40, 0, 0,
+                 0,   0,   0x20, 0, 0, 0xFF, 0x1F, 0, 0, 1, 0,  8, 0, 1, 0,  0, 0};
+    bmp.resize(46, 0);
+    bmp.insert(bmp.end(), {2, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0, 0});
+    for (int i = 0; i < 32; ++i) bmp.insert(bmp.end(), {255, 1});
+    bmp.insert(bmp.end(), {0, 0, 0, 1});
+    files.push_back({"run-length BMP claiming 8192x8191, the rest black", bmp});
+    bmp.resize(bmp.size() - 2);
+    for (int i = 0; i < 200; ++i) bmp.insert(bmp.end(), {255, 1, 0, 0});
+    files.push_back({"run-length BMP claiming 8192x8191, codes run out", bmp});
+  }
+  {
+    make(folder / "tiny.png", {"-size", "8x8", "xc:navy"});
+    ByteData png = read_file(folder / "tiny.png");
+    // Widen and heighten the header to 8192 x 8192; the CRC no longer fits,
+    // which libpng finds at once, so make it fit.
+    png[18] = png[22] = 0x20;
+    png[19] = png[23] = 0;
+    const auto crc = static_cast<std::uint32_t>(crc32(0, png.data() + 12, 17));
+    for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+    files.push_back({"PNG claiming 8192x8192 (" + std::to_string(png.size()) + " bytes)", png});
+  }
+  {
+    make(folder / "tiny-progressive.jpg", {"-size", "16x16", "xc:navy", "-interlace", "JPEG"});
+    ByteData jpeg = read_file(folder / "tiny-progressive.jpg");
+    const auto frame =
+        std::search(jpeg.begin(), jpeg.end(), std::begin({0xFF, 0xC2}), std::end({0xFF, 0xC2})) -
+        jpeg.begin() + 5;
+    jpeg[frame] = jpeg[frame + 2] = 0xFF;
+    jpeg[frame + 1] = jpeg[frame + 3] = 0xDC;
+    files.push_back({"progressive JPEG claiming 65500x65500", jpeg});
+    // Within the pixel cap, so libjpeg sets up its whole coefficient buffer
+    // before the data run out.
+    jpeg[frame] = jpeg[frame + 2] = 0x0F;
+    jpeg[frame + 1] = jpeg[frame + 3] = 0xA0;
+    files.push_back({"progressive JPEG claiming 4000x4000", jpeg});
+  }
+  {
+    // Not a bomb but a whole picture: deflate packs a flat colour about a
+    // thousand to one, so this much of one is the most a file this small can
+    // rightly hold, and every row of it must be inflated.
+    make(folder / "flat.png", {"-size", "4000x4000", "xc:navy"});
+    const ByteData png = read_file(folder / "flat.png");
+    files.push_back(
+        {"whole flat 4000x4000 PNG (" + std::to_string(png.size() / 1024) + " KiB)", png});
+  }
+  std::printf("(d) Small files claiming huge pictures, or holding a large flat one, set on a cell,\n    median of 5\n");
+  for (const auto& [name, data] : files) {
+    PictureBox cell(quemira::ui::cell_inner_width, quemira::ui::cell_inner_height,
+                    quemira::ui::white, true);
+    reset_peak();
+    const long long before = resident("VmRSS");
+    const double time = median_seconds(5, [&] { cell.set_picture(data); });
+    const long long peak = resident("VmHWM");
+    row(name.c_str(), format("%8.1f ms", time * 1000));
+    row("  peak resident above before", format("%8.1f MiB", mib(peak - before)));
+  }
 }
 
 void animation_memory(const Fixtures& f) {
@@ -283,11 +406,14 @@ int main() {
   std::printf("Picture box figures\n");
   jpeg_speed(fixtures);
   board_memory(fixtures);
-  std::printf("(c) Other large pictures set on a cell, median of 3\n");
+  std::printf("(c) Other large pictures set on a cell\n");
   row("decoded RGBA of a 6000x4000 picture, for scale",
       format("%8.1f MiB", mib(4LL * photo_width * photo_height)));
-  still_speed("PNG 6000x4000", fixtures.photo_png);
-  still_speed("BMP 6000x4000, 24 bits", fixtures.photo_bmp);
+  still_speed("PNG 6000x4000", fixtures.photo_png, "libpng inflating its rows alone",
+              png_rows_alone, 1.2);
+  still_speed("BMP 6000x4000, 24 bits", fixtures.photo_bmp, "one pass over its rows",
+              bmp_rows_alone, 1.5);
+  bombs(folder);
   animation_memory(fixtures);
 
   fs::remove_all(folder);

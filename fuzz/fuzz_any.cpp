@@ -1,8 +1,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz/checked_sink.h"
 #include "fuzz/gif_playback.h"
-#include "ui/decode/decoders.h"
 
 using namespace quemira::ui::decode;
 
@@ -12,23 +12,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Bytes bytes{data, size};
   switch (recognise(bytes)) {
     case Format::bmp:
-      decode_bmp(bytes);
+      decode_checked([&](auto& sink) { return decode_bmp(bytes, sink); });
       break;
     case Format::jpeg:
-      decode_jpeg(bytes, 113, 128);
+      decode_checked([&](auto& sink) { return decode_jpeg(bytes, 113, 128, sink); });
       break;
     case Format::png:
-      decode_png(bytes);
+      decode_checked([&](auto& sink) { return decode_png(bytes, sink); });
       break;
     case Format::icon:
     case Format::cursor:
-      decode_icon(bytes);
+      decode_checked([&](auto& sink) { return decode_icon(bytes, sink); });
       break;
     case Format::gif:
-      play_gif_twice(bytes);
+      play_gif(bytes);
       break;
     case Format::pcx:
-      decode_pcx(bytes);
+      decode_checked([&](auto& sink) { return decode_pcx(bytes, sink); });
       break;
     case Format::none:
       break;

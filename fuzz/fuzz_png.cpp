@@ -1,9 +1,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ui/decode/decoders.h"
+#include "fuzz/checked_sink.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  quemira::ui::decode::decode_png({data, size});
+  decode_checked([&](auto& sink) { return quemira::ui::decode::decode_png({data, size}, sink); });
   return 0;
 }

@@ -1,150 +1,200 @@
 #include "ui/gif_animation.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <new>
 #include <utility>
 
-#include "ui/stretch.h"
+#include "ui/decode/gif.h"
 
 namespace quemira::ui {
 
 namespace {
 
+using decode::GifFrame;
+
 // A frame without a delay still stays long enough to be seen.
 constexpr int zero_delay_milliseconds = 50;
 
-int delay_milliseconds(const decode::GifFrame& frame) {
+int delay_milliseconds(const GifFrame& frame) {
   return frame.delay_centiseconds > 0 ? frame.delay_centiseconds * 10 : zero_delay_milliseconds;
 }
 
-bool disposal_puts_back(const decode::GifFrame& frame) {
+bool disposal_puts_back(const GifFrame& frame) {
   return frame.disposal == 2 || frame.disposal == 3;
 }
 
-// The reader clips frames to the logical screen; a frame that still reaches
-// outside the canvas, or whose pixels do not match its size, would make us
-// write out of bounds, so it ends the frames like unreadable data does.
-bool fits(const decode::GifFrame& frame, const decode::Bitmap& canvas) {
-  return frame.left >= 0 && frame.top >= 0 && frame.width >= 0 && frame.height >= 0 &&
-         frame.width <= canvas.width - frame.left && frame.height <= canvas.height - frame.top &&
-         frame.rgba.size() == static_cast<std::size_t>(frame.width) * frame.height * 4;
-}
+struct Area {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
 
-void fill(decode::Bitmap& canvas, Rgb colour) {
-  for (std::size_t i = 0; i < canvas.rgba.size(); i += 4) {
-    canvas.rgba[i] = colour.red;
-    canvas.rgba[i + 1] = colour.green;
-    canvas.rgba[i + 2] = colour.blue;
-    canvas.rgba[i + 3] = 255;
+  bool empty() const { return width <= 0 || height <= 0; }
+  bool holds(const GifFrame& frame) const {
+    return frame.left >= left && frame.top >= top && frame.width <= left + width - frame.left &&
+           frame.height <= top + height - frame.top;
   }
+};
+
+Area unite(const Area& a, const Area& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  const int left = std::min(a.left, b.left);
+  const int top = std::min(a.top, b.top);
+  const int right = std::max(a.left + a.width, b.left + b.width);
+  const int bottom = std::max(a.top + a.height, b.top + b.height);
+  return {left, top, right - left, bottom - top};
 }
 
-std::size_t canvas_offset(const decode::Bitmap& canvas, int left, int top) {
-  return (static_cast<std::size_t>(top) * canvas.width + left) * 4;
+// What a first reading, which steps over all pixel data, learns: how many
+// frames there are and the part of the screen that any of them covers.
+struct Layout {
+  std::size_t frames = 0;
+  Area covered;
+};
+
+std::optional<Layout> lay_out(decode::GifReader& reader) {
+  Layout layout;
+  while (const auto frame = reader.skip_frame()) {
+    ++layout.frames;
+    layout.covered = unite(layout.covered, {frame->left, frame->top, frame->width, frame->height});
+  }
+  if (reader.failed() || layout.frames == 0) return std::nullopt;
+  return layout;
 }
+
+// The part of the logical screen that frames cover, composed frame after
+// frame. Outside it the screen only ever shows the background.
+class Canvas {
+ public:
+  static std::optional<Canvas> make(const Area& area, Rgb background) {
+    Canvas canvas(area);
+    if (area.empty()) return canvas;
+    auto pixels = decode::make_bitmap(area.width, area.height);
+    if (!pixels) return std::nullopt;
+    for (std::size_t i = 0; i < pixels->rgba.size(); i += 4) {
+      pixels->rgba[i] = background.red;
+      pixels->rgba[i + 1] = background.green;
+      pixels->rgba[i + 2] = background.blue;
+      pixels->rgba[i + 3] = 255;
+    }
+    canvas.pixels_ = std::move(*pixels);
+    return canvas;
+  }
+
+  // False for a frame that does not lie where the first reading found it,
+  // or whose pixels do not match its size: drawing it would write out of
+  // bounds.
+  bool draw(const GifFrame& frame) {
+    if (frame.width > 0 && frame.height > 0 && !area_.holds(frame)) return false;
+    if (frame.rgba.size() != static_cast<std::size_t>(frame.width) * frame.height * 4) return false;
+    if (put_back_next_) put_back(*put_back_next_);
+    put_back_next_.reset();
+    if (disposal_puts_back(frame)) put_back_next_ = save(frame);
+
+    for (int y = 0; y < frame.height; ++y) {
+      const std::uint8_t* from = frame.rgba.data() + static_cast<std::size_t>(y) * frame.width * 4;
+      std::uint8_t* to = pixels_.rgba.data() + offset(frame.left, frame.top + y);
+      for (int x = 0; x < frame.width; ++x, from += 4, to += 4) {
+        if (from[3] == 0) continue;
+        std::copy(from, from + 3, to);
+      }
+    }
+    return true;
+  }
+
+  // The whole logical screen as it stands, stretched over the surface.
+  void show(int screen_width, int screen_height, Rgb background, Resampling resampling,
+            Surface& surface) const {
+    if (area_.empty()) {
+      surface.rgb.resize(static_cast<std::size_t>(surface.width) * surface.height * 3);
+      for (std::size_t i = 0; i < surface.rgb.size(); i += 3) {
+        surface.rgb[i] = background.red;
+        surface.rgb[i + 1] = background.green;
+        surface.rgb[i + 2] = background.blue;
+      }
+      return;
+    }
+    stretch_part(pixels_, area_.left, area_.top, screen_width, screen_height, background,
+                 resampling, surface);
+  }
+
+ private:
+  // A rectangle of the canvas and the pixels it held before a frame was
+  // drawn over it.
+  struct SavedArea {
+    Area area;
+    std::vector<std::uint8_t> rgba;
+  };
+
+  explicit Canvas(const Area& area) : area_(area) {}
+
+  std::size_t offset(int left, int top) const {
+    return (static_cast<std::size_t>(top - area_.top) * pixels_.width + (left - area_.left)) * 4;
+  }
+
+  SavedArea save(const GifFrame& frame) const {
+    SavedArea saved{{frame.left, frame.top, frame.width, frame.height}, {}};
+    const std::size_t row_bytes = static_cast<std::size_t>(frame.width) * 4;
+    saved.rgba.reserve(row_bytes * frame.height);
+    for (int y = 0; y < frame.height; ++y) {
+      const auto row = pixels_.rgba.begin() + offset(frame.left, frame.top + y);
+      saved.rgba.insert(saved.rgba.end(), row, row + row_bytes);
+    }
+    return saved;
+  }
+
+  void put_back(const SavedArea& saved) {
+    const std::size_t row_bytes = static_cast<std::size_t>(saved.area.width) * 4;
+    for (int y = 0; y < saved.area.height; ++y) {
+      const auto row = saved.rgba.begin() + y * row_bytes;
+      std::copy(row, row + row_bytes,
+                pixels_.rgba.begin() + offset(saved.area.left, saved.area.top + y));
+    }
+  }
+
+  Area area_;
+  decode::Bitmap pixels_;
+  std::optional<SavedArea> put_back_next_;
+};
 
 }  // namespace
-
-std::unique_ptr<GifAnimation> GifAnimation::start(std::unique_ptr<decode::GifReader> reader,
-                                                  Rgb background, Surface& surface,
-                                                  std::function<void()> frame_shown) {
-  if (!reader) return nullptr;
-  auto canvas = decode::make_bitmap(reader->screen_width(), reader->screen_height());
-  if (!canvas) return nullptr;
-  std::unique_ptr<GifAnimation> animation(new GifAnimation(
-      std::move(reader), std::move(*canvas), background, surface, std::move(frame_shown)));
-  animation->start_loop();
-  const auto first = animation->next_frame();
-  if (!first) return nullptr;
-  animation->show(*first);
-  return animation;
-}
-
-GifAnimation::GifAnimation(std::unique_ptr<decode::GifReader> reader, decode::Bitmap canvas,
-                           Rgb background, Surface& surface, std::function<void()> frame_shown)
-    : reader_(std::move(reader)),
-      canvas_(std::move(canvas)),
-      background_(background),
-      surface_(surface),
-      frame_shown_(std::move(frame_shown)),
-      timer_(make_animation_timer()) {}
-
-GifAnimation::~GifAnimation() { timer_->cancel(); }
-
-std::optional<decode::GifFrame> GifAnimation::next_frame() {
-  auto frame = reader_->next_frame();
-  if (frame && !fits(*frame, canvas_)) return std::nullopt;
-  return frame;
-}
-
-// After the last frame the animation starts over, whatever loop count the
-// file asks for. A frame that cannot be read, or had, ends the animation on
-// the frame shown last.
-void GifAnimation::advance() {
-  try {
-    auto frame = next_frame();
-    if (!frame) {
-      if (!reader_->rewind()) return;
-      start_loop();
-      frame = next_frame();
-      if (!frame) return;
-    }
-    show(*frame);
-  } catch (const std::bad_alloc&) {
-    return;
-  }
-  frame_shown_();
-}
-
-void GifAnimation::start_loop() {
-  fill(canvas_, background_);
-  put_back_next_.reset();
-}
-
-void GifAnimation::show(const decode::GifFrame& frame) {
-  compose(frame);
-  stretch(canvas_, background_, resampling(), surface_);
-  timer_->start(delay_milliseconds(frame), [this] { advance(); });
-}
 
 // Disposal 2 (restore to background) plays like 3 (restore to previous):
 // both put back what the frame covered, so what lay under such a frame shows
 // again rather than the background. This is how the game's animations look,
 // and the animation tests hold them to it.
-void GifAnimation::compose(const decode::GifFrame& frame) {
-  if (put_back_next_) put_back(*put_back_next_);
-  put_back_next_.reset();
-  if (disposal_puts_back(frame)) put_back_next_ = save(frame);
+std::optional<GifAnimation> decode_gif_animation(decode::Bytes data, int width, int height,
+                                                 Rgb background, Resampling resampling) {
+  if (width <= 0 || height <= 0) return std::nullopt;
+  const auto reader = decode::GifReader::open(data);
+  if (!reader) return std::nullopt;
+  const auto layout = lay_out(*reader);
+  if (!layout || !reader->rewind()) return std::nullopt;
+  auto canvas = Canvas::make(layout->covered, background);
+  if (!canvas) return std::nullopt;
 
-  for (int y = 0; y < frame.height; ++y) {
-    const std::uint8_t* from = frame.rgba.data() + static_cast<std::size_t>(y) * frame.width * 4;
-    std::uint8_t* to = canvas_.rgba.data() + canvas_offset(canvas_, frame.left, frame.top + y);
-    for (int x = 0; x < frame.width; ++x, from += 4, to += 4) {
-      if (from[3] == 0) continue;
-      std::copy(from, from + 3, to);
+  const std::size_t frame_bytes = static_cast<std::size_t>(width) * height * 3;
+  const std::size_t most_kept = std::max<std::size_t>(1, kept_frames_budget / frame_bytes);
+  const std::size_t step = (layout->frames + most_kept - 1) / most_kept;
+
+  GifAnimation animation;
+  animation.frames.reserve((layout->frames + step - 1) / step);
+  animation.ends.reserve(animation.frames.capacity());
+  std::int64_t loop_time = 0;
+  for (std::size_t index = 0; index < layout->frames; ++index) {
+    const auto frame = reader->next_frame();
+    if (!frame || !canvas->draw(*frame)) return std::nullopt;
+    if (index % step == 0) {
+      Surface& kept = animation.frames.emplace_back(Surface{width, height, {}});
+      canvas->show(reader->screen_width(), reader->screen_height(), background, resampling, kept);
     }
+    loop_time += delay_milliseconds(*frame);
+    if (index % step == step - 1 || index + 1 == layout->frames)
+      animation.ends.push_back(loop_time);
   }
-}
-
-GifAnimation::SavedArea GifAnimation::save(const decode::GifFrame& frame) const {
-  SavedArea area{frame.left, frame.top, frame.width, frame.height, {}};
-  const std::size_t row_bytes = static_cast<std::size_t>(frame.width) * 4;
-  area.rgba.reserve(row_bytes * frame.height);
-  for (int y = 0; y < frame.height; ++y) {
-    const auto row = canvas_.rgba.begin() + canvas_offset(canvas_, frame.left, frame.top + y);
-    area.rgba.insert(area.rgba.end(), row, row + row_bytes);
-  }
-  return area;
-}
-
-void GifAnimation::put_back(const SavedArea& area) {
-  const std::size_t row_bytes = static_cast<std::size_t>(area.width) * 4;
-  for (int y = 0; y < area.height; ++y) {
-    const auto row = area.rgba.begin() + y * row_bytes;
-    std::copy(row, row + row_bytes,
-              canvas_.rgba.begin() + canvas_offset(canvas_, area.left, area.top + y));
-  }
+  // The second reading must end where the first did.
+  if (reader->next_frame() || reader->failed()) return std::nullopt;
+  return animation;
 }
 
 }  // namespace quemira::ui

@@ -1,61 +1,37 @@
 #pragma once
 
-#include <functional>
-#include <memory>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "ui/animation_timer.h"
-#include "ui/decode/bitmap.h"
-#include "ui/decode/gif.h"
+#include "ui/decode/decoders.h"
+#include "ui/stretch.h"
 #include "ui/surface.h"
 
 namespace quemira::ui {
 
-// Plays a GIF into a picture box's surface, frame after frame and loop after
-// loop, for as long as it lives. It holds the canvas, one frame and the area
-// that frame's disposal may have to put back; the reader fetches the frames
-// again from the stored bytes on every loop.
-class GifAnimation {
- public:
-  // Composes the first frame onto a canvas of the background colour, shows it
-  // on the surface and schedules the next; nothing when the first frame
-  // cannot be read. frame_shown is told of every later frame.
-  static std::unique_ptr<GifAnimation> start(std::unique_ptr<decode::GifReader> reader,
-                                             Rgb background, Surface& surface,
-                                             std::function<void()> frame_shown);
-  ~GifAnimation();
-  GifAnimation(const GifAnimation&) = delete;
-  GifAnimation& operator=(const GifAnimation&) = delete;
+// The most that the kept frames of one box may take. A cell frame takes
+// 42 KiB and a target frame 166 KiB, so a cell keeps up to 193 frames and the
+// target up to 49; a longer animation keeps every n-th frame, shown for the
+// n frames' delays together, so that a loop still lasts as long.
+inline constexpr std::size_t kept_frames_budget = std::size_t{8} << 20;
 
- private:
-  // A canvas rectangle and the pixels it held before a frame was drawn on it.
-  struct SavedArea {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-  };
-
-  GifAnimation(std::unique_ptr<decode::GifReader> reader, decode::Bitmap canvas, Rgb background,
-               Surface& surface, std::function<void()> frame_shown);
-
-  std::optional<decode::GifFrame> next_frame();
-  void advance();
-  void start_loop();
-  void show(const decode::GifFrame& frame);
-  void compose(const decode::GifFrame& frame);
-  SavedArea save(const decode::GifFrame& frame) const;
-  void put_back(const SavedArea& area);
-
-  std::unique_ptr<decode::GifReader> reader_;
-  decode::Bitmap canvas_;
-  Rgb background_;
-  Surface& surface_;
-  std::function<void()> frame_shown_;
-  std::optional<SavedArea> put_back_next_;
-  std::unique_ptr<AnimationTimer> timer_;
+// A GIF made ready for one box: every frame composed and stretched to the
+// box, on its background, so that showing a frame costs no more than the box.
+struct GifAnimation {
+  std::vector<Surface> frames;
+  // ends[i]: milliseconds from the start of a loop at which frame i gives way
+  // to the next; the last is the length of the loop.
+  std::vector<std::int64_t> ends;
 };
+
+// Decodes the whole GIF at once, or nothing when it has no frame or cannot be
+// read anywhere: a GIF cut short or corrupt in a late frame would otherwise
+// play its first frames and then stop. Frames are composed by the GIF rules
+// on a canvas that covers only where frames fall; the rest of the logical
+// screen is background anyway. A pure function, so it may run on any thread.
+std::optional<GifAnimation> decode_gif_animation(decode::Bytes data, int width, int height,
+                                                 Rgb background, Resampling resampling);
 
 }  // namespace quemira::ui

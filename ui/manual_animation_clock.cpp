@@ -5,49 +5,36 @@
 
 namespace quemira::ui {
 
-class ManualAnimationClock::Timer : public AnimationTimer {
- public:
-  explicit Timer(ManualAnimationClock& clock) : clock_(clock) {}
-  ~Timer() override { cancel(); }
-  void start(int milliseconds, std::function<void()> callback) override {
-    clock_.schedule(this, milliseconds, std::move(callback));
-  }
-  void cancel() override { clock_.cancel(this); }
+ManualAnimationClock::ManualAnimationClock() : replaced_(set_animation_timer(*this)) {}
 
- private:
-  ManualAnimationClock& clock_;
-};
-
-ManualAnimationClock::ManualAnimationClock()
-    : replaced_(set_animation_timer_factory([this] { return std::make_unique<Timer>(*this); })) {}
-
-ManualAnimationClock::~ManualAnimationClock() { set_animation_timer_factory(std::move(replaced_)); }
+ManualAnimationClock::~ManualAnimationClock() { set_animation_timer(replaced_); }
 
 void ManualAnimationClock::advance(int milliseconds) {
   const std::int64_t until = now_ + milliseconds;
-  for (;;) {
-    // Pending calls stay in the order they were started, so of two due at
-    // the same moment the earlier started fires first.
-    const auto next =
-        std::min_element(pending_.begin(), pending_.end(),
-                         [](const Pending& a, const Pending& b) { return a.due < b.due; });
-    if (next == pending_.end() || next->due > until) break;
-    now_ = next->due;
-    std::function<void()> callback = std::move(next->callback);
-    pending_.erase(next);
-    callback();
+  while (pending_ && pending_->due <= until) {
+    now_ = std::max(now_, pending_->due);
+    call_pending();
+    // A call asked for at once would come round for ever; shortest_wait()
+    // tells of it.
+    if (pending_ && pending_->due <= now_) break;
   }
   now_ = until;
 }
 
-void ManualAnimationClock::schedule(const Timer* timer, int milliseconds,
-                                    std::function<void()> callback) {
-  cancel(timer);
-  pending_.push_back({timer, now_ + milliseconds, std::move(callback)});
+void ManualAnimationClock::stall(int milliseconds) {
+  now_ += milliseconds;
+  if (pending_ && pending_->due <= now_) call_pending();
 }
 
-void ManualAnimationClock::cancel(const Timer* timer) {
-  std::erase_if(pending_, [timer](const Pending& p) { return p.timer == timer; });
+void ManualAnimationClock::wake_at(std::int64_t due, std::function<void()> callback) {
+  shortest_wait_ = std::min(shortest_wait_, due - now_);
+  pending_ = Pending{due, std::move(callback)};
+}
+
+void ManualAnimationClock::call_pending() {
+  std::function<void()> callback = std::move(pending_->callback);
+  pending_.reset();
+  callback();
 }
 
 }  // namespace quemira::ui

@@ -1,7 +1,6 @@
 #include "ui/picture_box.h"
 
 #include <new>
-#include <optional>
 
 #include "ui/decode/decoders.h"
 #include "ui/decode/exif.h"
@@ -12,28 +11,28 @@ namespace quemira::ui {
 
 namespace {
 
-// JPEG decodes straight to about the box's size; every other format decodes
-// whole and is stretched down afterwards.
-std::optional<decode::Bitmap> decode_still(decode::Format format, decode::Bytes bytes,
-                                           const Surface& surface) {
+// Every still format hands its rows straight to the stretch, so only the
+// box-sized result is ever made; JPEG even decodes to about the box's size.
+bool decode_still(decode::Format format, decode::Bytes bytes, int box_width, int box_height,
+                  decode::RowSink& sink) {
   using decode::Format;
   switch (format) {
     case Format::bmp:
-      return decode::decode_bmp(bytes);
+      return decode::decode_bmp(bytes, sink);
     case Format::jpeg:
-      return decode::decode_jpeg(bytes, surface.width, surface.height);
+      return decode::decode_jpeg(bytes, box_width, box_height, sink);
     case Format::png:
-      return decode::decode_png(bytes);
+      return decode::decode_png(bytes, sink);
     case Format::icon:
     case Format::cursor:
-      return decode::decode_icon(bytes);
+      return decode::decode_icon(bytes, sink);
     case Format::pcx:
-      return decode::decode_pcx(bytes);
+      return decode::decode_pcx(bytes, sink);
     case Format::gif:
     case Format::none:
-      return std::nullopt;
+      return false;
   }
-  return std::nullopt;
+  return false;
 }
 
 }  // namespace
@@ -44,9 +43,8 @@ PictureBox::PictureBox(int inner_width, int inner_height, Rgb background, bool v
 }
 
 void PictureBox::set_picture(const core::ByteData& data) {
-  // The animation reads the stored bytes, so it stops before they change.
+  player_.reset();
   animation_.reset();
-  animation_due_ = false;
   try {
     picture_ = data;
   } catch (const std::bad_alloc&) {
@@ -57,38 +55,34 @@ void PictureBox::set_picture(const core::ByteData& data) {
   changed();
 }
 
+// A one-frame animation has nothing to play.
 const Surface& PictureBox::paint() {
-  if (animation_due_) {
-    animation_due_ = false;
-    try {
-      animation_ = GifAnimation::start(decode::GifReader::open(picture_), background_, surface_,
-                                       [this] { changed(); });
-    } catch (const std::bad_alloc&) {
-      animation_.reset();
-      fill_background();
-    }
+  if (!animation_) return surface_;
+  if (!player_ && animation_->frames.size() > 1) {
+    player_ = std::make_unique<FramePlayer>(animation_->ends, [this] { changed(); });
   }
-  return surface_;
+  return animation_->frames[player_ ? player_->frame() : 0];
 }
 
-// Only the box-sized result is kept: the decoded pixels go as soon as they
-// have been stretched.
+// The surface shows the background until the picture has come whole: a
+// picture cut short shows nothing of itself.
 void PictureBox::show_picture() {
   const decode::Format format = decode::recognise(picture_);
-  if (format == decode::Format::gif) {
-    animation_due_ = true;
-    return;
-  }
   try {
+    if (format == decode::Format::gif) {
+      animation_ = decode_gif_animation(picture_, surface_.width, surface_.height, background_,
+                                        resampling());
+      return;
+    }
     // The picture is stretched as stored into the box turned back, then turned
     // upright at box size.
     const int orientation = decode::exif_orientation(format, picture_);
     Surface stored = stored_surface(orientation, surface_.width, surface_.height);
-    const auto image = decode_still(format, picture_, stored);
-    if (!image) return;
-    stretch(*image, background_, resampling(), stored);
-    turn_upright(stored, orientation, surface_);
+    StretchSink sink(background_, resampling(), stored);
+    if (decode_still(format, picture_, stored.width, stored.height, sink) && sink.finish())
+      turn_upright(stored, orientation, surface_);
   } catch (const std::bad_alloc&) {
+    animation_.reset();
     fill_background();
   }
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "core/byte_data.h"
 #include "core/control.h"
+#include "ui/animation_timer.h"
 #include "ui/gif_animation.h"
 #include "ui/surface.h"
 
@@ -11,7 +13,8 @@ namespace quemira::ui {
 
 // Stores the undecoded bytes of one picture, exactly as set, and shows the
 // image they hold stretched over the area inside its border. The image is
-// decoded once per set picture, straight to the size of that area.
+// decoded once per set picture, straight to the size of that area; a GIF
+// keeps every frame it shows ready at that size.
 class PictureBox : public core::Control {
  public:
   PictureBox(int inner_width, int inner_height, Rgb background, bool visible);
@@ -35,8 +38,10 @@ class PictureBox : public core::Control {
   core::ByteData picture_;
   Rgb background_;
   Surface surface_;
-  bool animation_due_ = false;
-  std::unique_ptr<GifAnimation> animation_;
+  std::optional<GifAnimation> animation_;
+  // Plays animation_ from the first paint on; declared after it, which it
+  // reads, so that it stops first.
+  std::unique_ptr<FramePlayer> player_;
 };
 
 }  // namespace quemira::ui

@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   quemira::ui::PictureBox box(*width, *height, *colour, true);
   box.set_picture(*bytes);
   box.paint();
-  clock.advance(*milliseconds);
+  clock.stall(*milliseconds);
   if (!write_png(argv[5], box.paint())) {
     std::fprintf(stderr, "picture-render: cannot write %s\n", argv[5]);
     return 1;

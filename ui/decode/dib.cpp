@@ -107,67 +107,97 @@ std::optional<Header> read_header(ByteReader& reader) {
   return header;
 }
 
-std::vector<Colour> read_palette(ByteReader& reader, const Header& header, std::size_t available) {
+std::optional<std::vector<Colour>> read_palette(ByteReader& reader, const Header& header,
+                                                std::size_t available) {
   // No index of an 8-bit pixel reaches past 256 entries.
   const std::uint64_t entries = std::min<std::uint64_t>(
-      {header.bits <= 8 ? header.palette_entries : 0, 256,
-       std::min(available, reader.remaining()) / header.palette_entry_size});
+      {header.bits <= 8 ? header.palette_entries : 0, 256, available / header.palette_entry_size});
   std::vector<Colour> palette;
   palette.reserve(entries);
   for (std::uint64_t i = 0; i < entries; ++i) {
     const auto entry = reader.bytes(header.palette_entry_size);
+    if (reader.failed()) return std::nullopt;
     palette.push_back({entry[2], entry[1], entry[0]});
   }
   return palette;
 }
 
-std::optional<Bitmap> decode_uncompressed(const Header& header, const std::vector<Colour>& palette,
-                                          Bytes pixels) {
-  // The size is checked before the data so that the stride product cannot
-  // overflow, and the data before allocating so that a short file claiming a
-  // huge picture costs nothing.
-  if (!rgba_size(header.width, header.height)) return std::nullopt;
-  const std::uint64_t stride = row_stride(header.width, header.bits);
-  if (stride * static_cast<std::uint64_t>(header.height) > pixels.size()) return std::nullopt;
-  auto bitmap = make_bitmap(header.width, header.height);
-  if (!bitmap) return std::nullopt;
+struct RowUnpacker::Channels {
+  Channel red, green, blue, alpha;
+};
 
-  const Channel red(header.masks[0]), green(header.masks[1]), blue(header.masks[2]),
-      alpha(header.masks[3]);
-  const bool has_alpha = header.masks[3] != 0;
-  const auto width = static_cast<std::size_t>(header.width);
-  for (std::int64_t stored_row = 0; stored_row < header.height; ++stored_row) {
-    const auto row = pixels.subspan(static_cast<std::size_t>(stored_row) * stride, stride);
-    std::uint8_t* out =
-        bitmap->rgba.data() + static_cast<std::size_t>(bitmap_row(header, stored_row)) * width * 4;
+RowUnpacker::RowUnpacker(const Header& header, const std::vector<Colour>& palette)
+    : header_(header),
+      palette_(palette),
+      channels_(std::make_unique<Channels>(
+          Channels{Channel(header.masks[0]), Channel(header.masks[1]), Channel(header.masks[2]),
+                   Channel(header.masks[3])})) {}
+
+RowUnpacker::~RowUnpacker() = default;
+
+void RowUnpacker::unpack(Bytes row, std::uint8_t* out) const {
+  const bool has_alpha = header_.masks[3] != 0;
+  const auto width = static_cast<std::size_t>(header_.width);
+  if (header_.bits <= 8) {
     for (std::size_t x = 0; x < width; ++x, out += 4) {
-      if (header.bits <= 8) {
-        const std::size_t bit = x * static_cast<std::size_t>(header.bits);
-        const int shift = 8 - header.bits - static_cast<int>(bit % 8);
-        const std::size_t index = (row[bit / 8] >> shift) & ((1u << header.bits) - 1);
-        const Colour colour = palette_colour(palette, index);
-        out[0] = colour[0];
-        out[1] = colour[1];
-        out[2] = colour[2];
-        out[3] = 255;
-      } else if (header.bits == 24) {
-        out[0] = row[x * 3 + 2];
-        out[1] = row[x * 3 + 1];
-        out[2] = row[x * 3];
-        out[3] = 255;
-      } else {
-        const std::size_t bytes = static_cast<std::size_t>(header.bits) / 8;
-        std::uint32_t pixel = 0;
-        for (std::size_t i = 0; i < bytes; ++i)
-          pixel |= std::uint32_t{row[x * bytes + i]} << (8 * i);
-        out[0] = red(pixel);
-        out[1] = green(pixel);
-        out[2] = blue(pixel);
-        out[3] = has_alpha ? alpha(pixel) : 255;
-      }
+      const std::size_t bit = x * static_cast<std::size_t>(header_.bits);
+      const int shift = 8 - header_.bits - static_cast<int>(bit % 8);
+      const std::size_t index = (row[bit / 8] >> shift) & ((1u << header_.bits) - 1);
+      const Colour colour = palette_colour(palette_, index);
+      out[0] = colour[0];
+      out[1] = colour[1];
+      out[2] = colour[2];
+      out[3] = 255;
+    }
+  } else if (header_.bits == 24) {
+    const std::uint8_t* in = row.data();
+    for (std::size_t x = 0; x < width; ++x, out += 4, in += 3) {
+      out[0] = in[2];
+      out[1] = in[1];
+      out[2] = in[0];
+      out[3] = 255;
+    }
+  } else {
+    const std::size_t bytes = static_cast<std::size_t>(header_.bits) / 8;
+    for (std::size_t x = 0; x < width; ++x, out += 4) {
+      std::uint32_t pixel = 0;
+      for (std::size_t i = 0; i < bytes; ++i) pixel |= std::uint32_t{row[x * bytes + i]} << (8 * i);
+      out[0] = channels_->red(pixel);
+      out[1] = channels_->green(pixel);
+      out[2] = channels_->blue(pixel);
+      out[3] = has_alpha ? channels_->alpha(pixel) : 255;
     }
   }
-  return bitmap;
+}
+
+Bytes stored_pixels(const Header& header, Bytes pixels) {
+  // The size is checked before the data so that the stride product cannot
+  // overflow.
+  if (!rgba_size(header.width, header.height)) return {};
+  const std::uint64_t size =
+      row_stride(header.width, header.bits) * static_cast<std::uint64_t>(header.height);
+  if (size > pixels.size()) return {};
+  return pixels.first(static_cast<std::size_t>(size));
+}
+
+bool decode_uncompressed(const Header& header, const std::vector<Colour>& palette, Bytes pixels,
+                         RowSink& sink) {
+  const Bytes stored = stored_pixels(header, pixels);
+  if (stored.empty() || !begin_rows(sink, header.width, header.height, !header.top_down))
+    return false;
+  const auto stride = static_cast<std::size_t>(row_stride(header.width, header.bits));
+  if (header.bits == 24) {
+    for (std::size_t offset = 0; offset < stored.size(); offset += stride)
+      sink.bgr_row(stored.subspan(offset, static_cast<std::size_t>(header.width) * 3));
+    return true;
+  }
+  const RowUnpacker unpacker(header, palette);
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(header.width) * 4);
+  for (std::size_t offset = 0; offset < stored.size(); offset += stride) {
+    unpacker.unpack(stored.subspan(offset, stride), row.data());
+    sink.row(row);
+  }
+  return true;
 }
 
 }  // namespace quemira::ui::decode::dib

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -41,8 +42,10 @@ using Colour = std::array<std::uint8_t, 3>;  // red, green, blue
 std::optional<Header> read_header(ByteReader& reader);
 
 // The palette at the reader's position, read no further than `available`
-// bytes: a palette cut short just has fewer colours.
-std::vector<Colour> read_palette(ByteReader& reader, const Header& header, std::size_t available);
+// bytes: a writer may start the pixels before the palette it declares ends.
+// Nothing when the data end inside the palette.
+std::optional<std::vector<Colour>> read_palette(ByteReader& reader, const Header& header,
+                                                std::size_t available);
 
 // The colour of a palette index; an index past the palette is black.
 inline Colour palette_colour(const std::vector<Colour>& palette, std::size_t index) {
@@ -54,14 +57,34 @@ inline std::uint64_t row_stride(std::int64_t width, int bits) {
   return (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bits) + 31) / 32 * 4;
 }
 
-// The bitmap row that the file's n-th stored row fills.
-inline std::int64_t bitmap_row(const Header& header, std::int64_t stored_row) {
-  return header.top_down ? stored_row : header.height - 1 - stored_row;
-}
+// Turns stored rows of uncompressed or bit-field pixels into RGBA rows. Alpha
+// comes from the alpha mask where there is one, else 255.
+class RowUnpacker {
+ public:
+  RowUnpacker(const Header& header, const std::vector<Colour>& palette);
+  ~RowUnpacker();
+  RowUnpacker(const RowUnpacker&) = delete;
+  RowUnpacker& operator=(const RowUnpacker&) = delete;
 
-// Decodes uncompressed or bit-field pixels, which must all be present in
-// `pixels`. Alpha comes from the alpha mask where there is one, else 255.
-std::optional<Bitmap> decode_uncompressed(const Header& header, const std::vector<Colour>& palette,
-                                          Bytes pixels);
+  // stored holds row_stride bytes; rgba receives width x 4.
+  void unpack(Bytes stored, std::uint8_t* rgba) const;
+
+ private:
+  struct Channels;
+  const Header& header_;
+  const std::vector<Colour>& palette_;
+  std::unique_ptr<Channels> channels_;
+};
+
+// The stored pixels of an uncompressed or bit-field picture, or an empty span
+// when the picture is past the pixel cap or its rows are not all in `pixels`:
+// checked before anything is allocated, so a short file claiming a huge
+// picture costs nothing.
+Bytes stored_pixels(const Header& header, Bytes pixels);
+
+// Hands the rows of uncompressed or bit-field pixels to the sink in the
+// order they are stored.
+bool decode_uncompressed(const Header& header, const std::vector<Colour>& palette, Bytes pixels,
+                         RowSink& sink);
 
 }  // namespace quemira::ui::decode::dib

@@ -19,6 +19,9 @@ int read_source(GifFileType* gif, GifByteType* buffer, int wanted) {
   auto& source = *static_cast<Source*>(gif->UserData);
   const std::size_t count =
       std::min(static_cast<std::size_t>(std::max(wanted, 0)), source.data.size() - source.position);
+  // NOTE: empty data have no bytes to point at, and memcpy may not be given
+  // a null pointer even to copy nothing.
+  if (count == 0) return 0;
   std::memcpy(buffer, source.data.data() + source.position, count);
   source.position += count;
   return static_cast<int>(count);
@@ -64,8 +67,11 @@ class LibraryGifReader final : public GifReader {
     control_ = {};
     int error = 0;
     gif_.reset(DGifOpen(&source_, read_source, &error));
-    finished_ = !gif_ || !rgba_size(gif_->SWidth, gif_->SHeight);
-    if (finished_) return false;
+    state_ = State::reading;
+    if (!gif_ || !rgba_size(gif_->SWidth, gif_->SHeight)) {
+      state_ = State::failed;
+      return false;
+    }
     screen_width_ = gif_->SWidth;
     screen_height_ = gif_->SHeight;
     return true;
@@ -74,27 +80,42 @@ class LibraryGifReader final : public GifReader {
   int screen_width() const override { return screen_width_; }
   int screen_height() const override { return screen_height_; }
 
-  std::optional<GifFrame> next_frame() override {
-    if (finished_) return std::nullopt;
-    auto frame = read_until_frame();
-    if (!frame) finished_ = true;
-    return frame;
-  }
-
+  std::optional<GifFrame> next_frame() override { return next(Pixels::read); }
+  std::optional<GifFrame> skip_frame() override { return next(Pixels::skip); }
+  bool failed() const override { return state_ == State::failed; }
   bool rewind() override { return open(); }
 
  private:
-  std::optional<GifFrame> read_until_frame() {
+  enum class State { reading, ended, failed };
+  enum class Pixels { read, skip };
+
+  std::optional<GifFrame> next(Pixels pixels) {
+    if (state_ != State::reading) return std::nullopt;
+    auto frame = read_until_frame(pixels);
+    if (!frame && state_ == State::reading) state_ = State::failed;
+    return frame;
+  }
+
+  // The frames end at the trailer, at a zero byte standing where a block
+  // should, and where the data stop between two blocks; the frames before
+  // any of these are whole. Anything else that is not a block is corrupt.
+  std::optional<GifFrame> read_until_frame(Pixels pixels) {
     for (;;) {
+      if (source_.position == source_.data.size() || source_.data[source_.position] == 0) {
+        state_ = State::ended;
+        return std::nullopt;
+      }
       GifRecordType type = UNDEFINED_RECORD_TYPE;
-      // A zero byte, or anything else that is not a record, fails here too.
       if (DGifGetRecordType(gif_.get(), &type) != GIF_OK) return std::nullopt;
       switch (type) {
         case IMAGE_DESC_RECORD_TYPE:
-          return read_frame();
+          return read_frame(pixels);
         case EXTENSION_RECORD_TYPE:
           if (!read_extension()) return std::nullopt;
           break;
+        case TERMINATE_RECORD_TYPE:
+          state_ = State::ended;
+          return std::nullopt;
         default:
           return std::nullopt;
       }
@@ -120,7 +141,7 @@ class LibraryGifReader final : public GifReader {
     return true;
   }
 
-  std::optional<GifFrame> read_frame() {
+  std::optional<GifFrame> read_frame(Pixels pixels) {
     if (DGifGetImageDesc(gif_.get()) != GIF_OK) return std::nullopt;
     const GifImageDesc& image = gif_->Image;
     const ColorMapObject* colours = image.ColorMap ? image.ColorMap : gif_->SColorMap;
@@ -141,8 +162,12 @@ class LibraryGifReader final : public GifReader {
       frame.top = top;
       frame.width = right - left;
       frame.height = bottom - top;
-      frame.rgba.resize(std::size_t{4} * frame.width * frame.height);
     }
+    if (pixels == Pixels::skip) {
+      if (!skip_pixels()) return std::nullopt;
+      return frame;
+    }
+    if (visible) frame.rgba.resize(std::size_t{4} * frame.width * frame.height);
 
     // Every row is read even when none of it shows, so that the stream
     // stands at the next block afterwards.
@@ -156,6 +181,17 @@ class LibraryGifReader final : public GifReader {
       for (int x = left; x < right; ++x, out += 4) put_pixel(out, line_[x - image.Left], *colours);
     }
     return frame;
+  }
+
+  // The compressed data pass by block after block, never decompressed.
+  bool skip_pixels() {
+    int code_size = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetCode(gif_.get(), &code_size, &block) != GIF_OK) return false;
+    while (block) {
+      if (DGifGetCodeNext(gif_.get(), &block) != GIF_OK) return false;
+    }
+    return true;
   }
 
   // An index past the colour map shows opaque black instead of whatever lies
@@ -177,7 +213,7 @@ class LibraryGifReader final : public GifReader {
   std::vector<GifPixelType> line_;
   int screen_width_ = 0;
   int screen_height_ = 0;
-  bool finished_ = false;
+  State state_ = State::reading;
 };
 
 }  // namespace

@@ -20,8 +20,8 @@ struct GifFrame {
   int disposal = 0;
 };
 
-// Reads a GIF's frames one at a time, in file order, straight from the stored
-// bytes, so a playing animation never holds more than one frame.
+// Reads a GIF's frames one at a time, in file order, straight from the
+// bytes, so that no more than one frame is ever held.
 class GifReader {
  public:
   // Nothing when the header or logical screen cannot be read or is too large.
@@ -30,9 +30,15 @@ class GifReader {
 
   virtual int screen_width() const = 0;
   virtual int screen_height() const = 0;
-  // The next frame, or nothing at the trailer, at a zero byte in place of a
-  // block, or at data that cannot be read.
+  // The next frame, or nothing after the last one (at the trailer, at a zero
+  // byte in place of a block, or where the data end between two blocks) and
+  // at data that cannot be read, which failed() then tells apart.
   virtual std::optional<GifFrame> next_frame() = 0;
+  // As next_frame, but only steps over the pixel data: the frame has its
+  // place, size and control values and no pixels.
+  virtual std::optional<GifFrame> skip_frame() = 0;
+  // Whether the data could not be read: truncated inside a block, or corrupt.
+  virtual bool failed() const = 0;
   // Back to the first frame; graphic control values start afresh.
   virtual bool rewind() = 0;
 };

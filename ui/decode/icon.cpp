@@ -38,12 +38,6 @@ std::optional<DirectoryEntry> choose_entry(ByteReader& reader, std::uint16_t cou
   return first_preferred ? first_preferred : last;
 }
 
-bool any_alpha(const Bitmap& bitmap) {
-  for (std::size_t i = 3; i < bitmap.rgba.size(); i += 4)
-    if (bitmap.rgba[i] != 0) return true;
-  return false;
-}
-
 bool has_png_signature(Bytes image) {
   static constexpr std::uint8_t signature[] = {0x89, 'P', 'N', 'G'};
   return image.size() >= 4 && std::equal(signature, signature + 4, image.begin());
@@ -51,54 +45,61 @@ bool has_png_signature(Bytes image) {
 
 // A DIB entry: the colour image, then a 1-bit mask of the same size whose set
 // bits are transparent; the header's height counts both.
-std::optional<Bitmap> decode_dib_entry(Bytes image) {
+bool decode_dib_entry(Bytes image, RowSink& sink) {
   ByteReader reader(image);
   auto header = dib::read_header(reader);
-  if (!header || header->compression == dib::rle8 || header->compression == dib::rle4)
-    return std::nullopt;
+  if (!header || header->compression == dib::rle8 || header->compression == dib::rle4) return false;
   header->height /= 2;
-  if (header->height == 0) return std::nullopt;
+  if (header->height == 0) return false;
   const auto palette = dib::read_palette(reader, *header, reader.remaining());
-  const Bytes colours = image.subspan(reader.position());
-  auto bitmap = dib::decode_uncompressed(*header, palette, colours);
-  if (!bitmap) return std::nullopt;
-
-  const std::uint64_t colour_bytes =
-      dib::row_stride(header->width, header->bits) * static_cast<std::uint64_t>(header->height);
+  if (!palette) return false;
+  const Bytes colours = dib::stored_pixels(*header, image.subspan(reader.position()));
+  if (colours.empty()) return false;
   const std::uint64_t mask_stride = dib::row_stride(header->width, 1);
-  const Bytes mask = colours.subspan(colour_bytes);
-  if (mask_stride * static_cast<std::uint64_t>(header->height) > mask.size()) return std::nullopt;
+  const Bytes mask = image.subspan(reader.position() + colours.size());
+  if (mask_stride * static_cast<std::uint64_t>(header->height) > mask.size()) return false;
+  if (!begin_rows(sink, header->width, header->height, !header->top_down)) return false;
 
+  const dib::RowUnpacker unpacker(*header, *palette);
+  const auto stride = static_cast<std::size_t>(dib::row_stride(header->width, header->bits));
+  const auto width = static_cast<std::size_t>(header->width);
+  std::vector<std::uint8_t> row(width * 4);
   // Images with an alpha channel carry their transparency there, but some
   // writers leave it all zero and rely on the mask alone.
-  const bool alpha_in_use = header->masks[3] != 0 && any_alpha(*bitmap);
-  if (alpha_in_use) return bitmap;
-  const auto width = static_cast<std::size_t>(header->width);
-  for (std::int64_t stored_row = 0; stored_row < header->height; ++stored_row) {
-    const auto row = mask.subspan(static_cast<std::size_t>(stored_row * mask_stride), mask_stride);
-    std::uint8_t* alpha =
-        bitmap->rgba.data() +
-        static_cast<std::size_t>(dib::bitmap_row(*header, stored_row)) * width * 4 + 3;
-    for (std::size_t x = 0; x < width; ++x, alpha += 4)
-      *alpha = (row[x / 8] >> (7 - x % 8)) & 1 ? 0 : 255;
+  bool alpha_in_use = false;
+  if (header->masks[3] != 0) {
+    for (std::size_t offset = 0; offset < colours.size() && !alpha_in_use; offset += stride) {
+      unpacker.unpack(colours.subspan(offset, stride), row.data());
+      for (std::size_t x = 0; x < width && !alpha_in_use; ++x) alpha_in_use = row[x * 4 + 3] != 0;
+    }
   }
-  return bitmap;
+  for (std::int64_t stored_row = 0; stored_row < header->height; ++stored_row) {
+    unpacker.unpack(colours.subspan(static_cast<std::size_t>(stored_row) * stride, stride),
+                    row.data());
+    if (!alpha_in_use) {
+      const auto bits =
+          mask.subspan(static_cast<std::size_t>(stored_row * mask_stride), mask_stride);
+      for (std::size_t x = 0; x < width; ++x)
+        row[x * 4 + 3] = (bits[x / 8] >> (7 - x % 8)) & 1 ? 0 : 255;
+    }
+    sink.row(row);
+  }
+  return true;
 }
 
 }  // namespace
 
-std::optional<Bitmap> decode_icon(Bytes data) {
+bool decode_icon(Bytes data, RowSink& sink) {
   ByteReader reader(data);
   const std::uint16_t reserved = reader.u16();
   const std::uint16_t type = reader.u16();
   const std::uint16_t count = reader.u16();
-  if (reader.failed() || reserved != 0 || (type != icon_type && type != cursor_type))
-    return std::nullopt;
+  if (reader.failed() || reserved != 0 || (type != icon_type && type != cursor_type)) return false;
   const auto entry = choose_entry(reader, count);
   if (!entry || entry->offset > data.size() || entry->size > data.size() - entry->offset)
-    return std::nullopt;
+    return false;
   const Bytes image = data.subspan(entry->offset, entry->size);
-  return has_png_signature(image) ? decode_png(image) : decode_dib_entry(image);
+  return has_png_signature(image) ? decode_png(image, sink) : decode_dib_entry(image, sink);
 }
 
 }  // namespace quemira::ui::decode

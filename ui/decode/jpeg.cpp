@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <span>
+#include <vector>
 
 #include "ui/decode/decoders.h"
 
@@ -23,6 +25,8 @@ constexpr std::uint64_t max_scanned_blocks = std::uint64_t{1} << 27;
 struct ErrorManager {
   jpeg_error_mgr library;  // first member: libjpeg hands back a pointer to it
   std::jmp_buf abandon;
+  // Set once the header shows that the image comes in several scans.
+  bool several_scans = false;
 };
 
 struct ScanLimit {
@@ -38,14 +42,17 @@ struct ScanLimit {
 void print_nothing(j_common_ptr) {}
 
 // Entropy-coded data that runs out or stops making sense would be filled in
-// with grey or garbage; such a file is no image. Other warnings pass
-// silently: stray bytes between markers, or a file that ends where the next
-// marker should stand (the end marker, or a progressive file's later scans),
-// leave every block that was decoded whole, and cameras write such files.
+// with grey or garbage; such a file is no image, and neither is an image of
+// several scans whose data end before its last scan, which would show
+// coarse. Other warnings pass silently: stray bytes between markers, or a
+// single-scan file whose data are whole but lack the end marker, as some
+// cameras write them.
 void fail_on_broken_data(j_common_ptr cinfo, int level) {
   if (level >= 0) return;
+  const auto& errors = *reinterpret_cast<ErrorManager*>(cinfo->err);
   const int code = cinfo->err->msg_code;
-  if (code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE || code == JWRN_ARITH_BAD_CODE) {
+  if (code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE || code == JWRN_ARITH_BAD_CODE ||
+      (code == JWRN_JPEG_EOF && errors.several_scans)) {
     abandon(cinfo);
   }
 }
@@ -66,7 +73,7 @@ std::uint8_t product(int a, int b) { return static_cast<std::uint8_t>((a * b + 1
 
 // CMYK pixels in place to RGBA. Adobe's encoders store the inks inverted
 // (255 means no ink), and files that carry its marker are read that way.
-void cmyk_to_rgba(std::vector<std::uint8_t>& pixels, bool inverted) {
+void cmyk_to_rgba(std::span<std::uint8_t> pixels, bool inverted) {
   for (std::size_t i = 0; i < pixels.size(); i += 4) {
     int c = pixels[i], m = pixels[i + 1], y = pixels[i + 2], k = pixels[i + 3];
     if (!inverted) {
@@ -94,8 +101,7 @@ struct Decompression {
   jpeg_decompress_struct cinfo{};
   ErrorManager errors{};
   ScanLimit scan_limit{};
-  std::vector<std::uint8_t> first_row;
-  std::optional<Bitmap> bitmap;
+  std::vector<std::uint8_t> row;
 };
 
 // The smallest of libjpeg's scales n/8 whose output still covers the wanted
@@ -114,7 +120,7 @@ void choose_scale(jpeg_decompress_struct& cinfo, int wanted_width, int wanted_he
 
 // Every libjpeg error lands back here through longjmp, so this function holds
 // no object with a destructor: all state lives in the Decompression.
-bool decompress(Decompression& d, Bytes data, int wanted_width, int wanted_height) {
+bool decompress(Decompression& d, Bytes data, int wanted_width, int wanted_height, RowSink& sink) {
   auto& cinfo = d.cinfo;
   if (setjmp(d.errors.abandon)) return false;
   jpeg_create_decompress(&cinfo);
@@ -124,42 +130,35 @@ bool decompress(Decompression& d, Bytes data, int wanted_width, int wanted_heigh
   cinfo.mem->max_memory_to_use = static_cast<long>(max_decoded_bytes);
   jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
   if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return false;
+  d.errors.several_scans = jpeg_has_multiple_scans(&cinfo);
 
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-  // libjpeg-turbo writes RGBA rows straight into the bitmap; CMYK has four
-  // bytes a pixel too and is converted in place afterwards.
+  // libjpeg-turbo writes RGBA rows as the sink takes them; CMYK has four
+  // bytes a pixel too and is converted in place.
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
   // The accurate integer transform: libjpeg-turbo's SIMD makes it as fast
   // as the approximate one, and at 1/8 scale only the DC value is used.
   cinfo.dct_method = JDCT_ISLOW;
   choose_scale(cinfo, wanted_width, wanted_height);
-  if (!rgba_size(cinfo.output_width, cinfo.output_height)) return false;
+  if (!begin_rows(sink, cinfo.output_width, cinfo.output_height, false)) return false;
 
   jpeg_start_decompress(&cinfo);
   if (cinfo.output_components != 4) return false;
-  // The bitmap is made once the first row has decoded, so that a few bytes
-  // claiming a huge image run out of data before any large allocation.
-  const std::size_t stride = std::size_t{cinfo.output_width} * 4;
-  d.first_row.resize(stride);
-  JSAMPROW first_row = d.first_row.data();
-  if (jpeg_read_scanlines(&cinfo, &first_row, 1) != 1) return false;
-  d.bitmap = make_bitmap(cinfo.output_width, cinfo.output_height);
-  if (!d.bitmap) return false;
-  std::copy(d.first_row.begin(), d.first_row.end(), d.bitmap->rgba.begin());
+  d.row.resize(std::size_t{cinfo.output_width} * 4);
   while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = d.bitmap->rgba.data() + cinfo.output_scanline * stride;
+    JSAMPROW row = d.row.data();
     if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) return false;
+    if (cmyk) cmyk_to_rgba(d.row, cinfo.saw_Adobe_marker);
+    sink.row(d.row);
   }
-  if (cmyk) cmyk_to_rgba(d.bitmap->rgba, cinfo.saw_Adobe_marker);
   return true;
 }
 
 }  // namespace
 
-std::optional<Bitmap> decode_jpeg(Bytes data, int wanted_width, int wanted_height) {
+bool decode_jpeg(Bytes data, int wanted_width, int wanted_height, RowSink& sink) {
   Decompression d;
-  if (!decompress(d, data, wanted_width, wanted_height)) return std::nullopt;
-  return std::move(d.bitmap);
+  return decompress(d, data, wanted_width, wanted_height, sink);
 }
 
 }  // namespace quemira::ui::decode

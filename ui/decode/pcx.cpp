@@ -56,7 +56,7 @@ class ScanLines {
 
 }  // namespace
 
-std::optional<Bitmap> decode_pcx(Bytes data) {
+bool decode_pcx(Bytes data, RowSink& sink) {
   ByteReader reader(data);
   const std::uint8_t maker = reader.u8();
   const std::uint8_t version = reader.u8();
@@ -69,7 +69,7 @@ std::optional<Bitmap> decode_pcx(Bytes data) {
   const std::size_t bytes_per_line = reader.u16();
   if (reader.failed() || data.size() < header_size || maker != manufacturer ||
       version > newest_version || encoding != run_length_encoding)
-    return std::nullopt;
+    return false;
 
   Kind kind;
   if (bits == 8 && planes == 1)
@@ -79,36 +79,35 @@ std::optional<Bitmap> decode_pcx(Bytes data) {
   else if (bits == 1 && planes == 1)
     kind = Kind::monochrome;
   else
-    return std::nullopt;
+    return false;
 
   // The window's corners are both inside it.
   const std::int64_t width = x_max - x_min + 1, height = y_max - y_min + 1;
-  if (width <= 0 || height <= 0) return std::nullopt;
-  if (static_cast<std::int64_t>(bytes_per_line) * 8 < width * bits) return std::nullopt;
+  if (width <= 0 || height <= 0) return false;
+  if (static_cast<std::int64_t>(bytes_per_line) * 8 < width * bits) return false;
   const std::size_t line_size = bytes_per_line * planes;
   // Padding beyond the width still has to be decoded: bound it like pixels.
-  if (line_size > max_decoded_bytes / static_cast<std::size_t>(height)) return std::nullopt;
+  if (line_size > max_decoded_bytes / static_cast<std::size_t>(height)) return false;
 
   Bytes encoded = data.subspan(header_size);
   Bytes palette;
   if (kind == Kind::palette) {
-    if (encoded.size() < palette_size + 1) return std::nullopt;
-    if (data[data.size() - palette_size - 1] != palette_marker) return std::nullopt;
+    if (encoded.size() < palette_size + 1) return false;
+    if (data[data.size() - palette_size - 1] != palette_marker) return false;
     palette = data.last(palette_size);
     encoded = encoded.first(encoded.size() - palette_size - 1);
   }
   // A two-byte code yields at most 63 bytes: codes too few for every line
-  // are refused before the picture is allocated.
-  if (line_size * static_cast<std::size_t>(height) > encoded.size() / 2 * 63 + 1)
-    return std::nullopt;
-  auto bitmap = make_bitmap(width, height);
-  if (!bitmap) return std::nullopt;
+  // are refused before any line is decoded.
+  if (line_size * static_cast<std::size_t>(height) > encoded.size() / 2 * 63 + 1) return false;
+  if (!begin_rows(sink, width, height, false)) return false;
 
   ScanLines lines(encoded, line_size);
-  std::uint8_t* out = bitmap->rgba.data();
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 4);
   for (std::int64_t y = 0; y < height; ++y) {
     const auto* line = lines.next();
-    if (!line) return std::nullopt;
+    if (!line) return false;
+    std::uint8_t* out = row.data();
     for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x, out += 4) {
       switch (kind) {
         case Kind::palette:
@@ -124,8 +123,9 @@ std::optional<Bitmap> decode_pcx(Bytes data) {
       }
       out[3] = 255;
     }
+    sink.row(row);
   }
-  return bitmap;
+  return true;
 }
 
 }  // namespace quemira::ui::decode

@@ -56,6 +56,14 @@ ByteData image_file(const im::Folder& folder, int width, int height,
   return file_bytes(folder / "image");
 }
 
+// Two frames, red then blue, with a loop count of one that is not obeyed.
+ByteData red_blue_gif(const im::Folder& folder, int delay) {
+  // Without +dither ImageMagick spends a second quantising two colours.
+  EXPECT_TRUE(im::convert({"-delay", std::to_string(delay), "-loop", "1", "-size", "4x4", "xc:red",
+                           "xc:blue", "+dither", "-colors", "2", folder / "anim.gif"}));
+  return file_bytes(folder / "anim.gif");
+}
+
 class PictureBoxTest : public testing::Test {
  protected:
   void count_changes(PictureBox& box) {
@@ -74,6 +82,7 @@ TEST_F(PictureBoxTest, KeepsExactlyTheBytesSetWhetherOrNotTheyAreAnImage) {
       bytes("这不是一张图片\r\n"),
       {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 0x4A},  // too short to be anything
       {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0},  // a GIF that ends in its header
+      truncated(red_blue_gif(folder, 10), red_blue_gif(folder, 10).size() - 3),  // in frame 2
       truncated(image_file(folder, 8, 8, std::vector<std::uint8_t>(256, 90), "jpg"), 40),
       {},
   };
@@ -163,14 +172,6 @@ TEST_F(PictureBoxTest, EveryStillFormatFillsTheWholeBox) {
   }
 }
 
-// Two frames, red then blue, with a loop count of one that is not obeyed.
-ByteData red_blue_gif(const im::Folder& folder, int delay) {
-  // Without +dither ImageMagick spends a second quantising two colours.
-  EXPECT_TRUE(im::convert({"-delay", std::to_string(delay), "-loop", "1", "-size", "4x4", "xc:red",
-                           "xc:blue", "+dither", "-colors", "2", folder / "anim.gif"}));
-  return file_bytes(folder / "anim.gif");
-}
-
 TEST_F(PictureBoxTest, GifPlaysFromItsFirstPaintForEver) {
   constexpr Rgb red{255, 0, 0};
   constexpr Rgb blue{0, 0, 255};
@@ -215,14 +216,15 @@ TEST_F(PictureBoxTest, NewPictureStopsTheAnimation) {
   EXPECT_EQ(changes, 1);
   EXPECT_TRUE(only(cell.paint(), white));
 
-  // A box that goes while it plays takes its next frame with it.
+  // A box that goes while it plays takes its frames with it, and once
+  // nothing plays no more wake-up calls are asked for.
   auto short_lived = std::make_unique<PictureBox>(10, 10, white, true);
   short_lived->set_picture(red_blue_gif(folder, 10));
   short_lived->paint();
-  EXPECT_EQ(clock.pending_timers(), 1u);
+  EXPECT_TRUE(clock.wake_up_pending());
   short_lived.reset();
-  EXPECT_EQ(clock.pending_timers(), 0u);
   clock.advance(1000);
+  EXPECT_FALSE(clock.wake_up_pending());
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "ui/tests/reference_stretch.h"
+
 namespace quemira::ui {
 namespace {
 
@@ -209,6 +211,172 @@ TEST(Stretch, BitmapWhosePixelsDoNotMatchItsSizeIsNotDrawn) {
   stretch(Bitmap{1000, 1000, std::vector<std::uint8_t>(16, 255)}, white, Resampling::smooth,
           surface);
   EXPECT_EQ(surface.rgb, std::vector<std::uint8_t>(12, 7));
+}
+
+Bitmap random_picture(int width, int height, std::mt19937& random, bool translucent) {
+  Bitmap image{width, height,
+               std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+  for (std::size_t i = 0; i < image.rgba.size(); ++i)
+    image.rgba[i] = i % 4 == 3 && !translucent ? 255 : static_cast<std::uint8_t>(random());
+  return image;
+}
+
+struct Size {
+  int width, height, to_width, to_height;
+};
+// Shrinking, growing, both at once, equal sides, one-pixel sides.
+constexpr Size sizes[] = {
+    {1000, 200, 113, 128}, {7, 5, 113, 128},    {300, 40, 113, 128},  {113, 128, 113, 128},
+    {1, 1, 230, 246},      {3, 3000, 230, 246}, {231, 247, 230, 246}, {500, 1, 3, 7},
+};
+
+// Rows handed over in either order, as decoders do, give exactly the
+// definition's result, whichever way the rows are summed.
+TEST(Stretch, StreamedRowsEqualTheDefinitionExactly) {
+  std::mt19937 random(11);
+  for (const Size& size : sizes) {
+    const Bitmap image = random_picture(size.width, size.height, random, true);
+    const std::size_t stride = static_cast<std::size_t>(size.width) * 4;
+    for (const Resampling mode : {Resampling::smooth, Resampling::plain}) {
+      const auto expected =
+          reference::stretch(image, button_face, mode, size.to_width, size.to_height);
+      EXPECT_EQ(stretched(image, size.to_width, size.to_height, mode, button_face).rgb, expected);
+
+      Surface surface{size.to_width, size.to_height, {}};
+      StretchSink sink(button_face, mode, surface);
+      ASSERT_TRUE(sink.begin(size.width, size.height, true));
+      for (int y = size.height - 1; y >= 0; --y)
+        sink.row(std::span(image.rgba).subspan(static_cast<std::size_t>(y) * stride, stride));
+      ASSERT_TRUE(sink.finish());
+      EXPECT_EQ(surface.rgb, expected) << size.width << "x" << size.height << " bottom up to "
+                                       << size.to_width << "x" << size.to_height;
+    }
+  }
+}
+
+// Rows given as black plus a drawn part, or as runs of black rows, are the
+// same rows written out in full.
+TEST(Stretch, RowsOnBlackEqualTheRowsInFull) {
+  std::mt19937 random(5);
+  for (const Size& size : sizes) {
+    if (size.width < 3) continue;
+    Bitmap image = random_picture(size.width, size.height, random, false);
+    const std::size_t stride = static_cast<std::size_t>(size.width) * 4;
+    // Every third row black; the others black but for columns 1 to width - 2.
+    for (int y = 0; y < size.height; ++y) {
+      for (int x = 0; x < size.width; ++x) {
+        if (y % 3 == 0 || x == 0 || x == size.width - 1) {
+          std::uint8_t* p = &image.rgba[y * stride + x * 4];
+          p[0] = p[1] = p[2] = 0;
+        }
+      }
+    }
+    for (const Resampling mode : {Resampling::smooth, Resampling::plain}) {
+      Surface surface{size.to_width, size.to_height, {}};
+      StretchSink sink(white, mode, surface);
+      ASSERT_TRUE(sink.begin(size.width, size.height, false));
+      for (int y = 0; y < size.height; ++y) {
+        if (y % 3 == 0)
+          sink.black_rows(1);
+        else
+          sink.row_on_black(1, std::span(image.rgba).subspan(y * stride + 4, stride - 8));
+      }
+      ASSERT_TRUE(sink.finish());
+      EXPECT_EQ(surface.rgb, reference::stretch(image, white, mode, size.to_width, size.to_height))
+          << size.width << "x" << size.height;
+    }
+  }
+  // Thousands of black rows at once.
+  Surface surface{113, 128, {}};
+  StretchSink sink(white, Resampling::smooth, surface);
+  ASSERT_TRUE(sink.begin(8192, 8191, true));
+  sink.row_on_black(8000, std::vector<std::uint8_t>(4 * 192, 255));
+  sink.black_rows(8190);
+  ASSERT_TRUE(sink.finish());
+  EXPECT_EQ(pixel(surface, 0, 0), (Rgb{0, 0, 0}));
+  // The last cell row averages 64 rows, the bottom one white in the last
+  // cell column: 255 x 128 / 8191.
+  EXPECT_EQ(pixel(surface, 112, 127), (Rgb{4, 4, 4}));
+}
+
+// A picture that does not come whole leaves the surface as it was.
+TEST(Stretch, SinkWritesOnlyAWholePicture) {
+  const std::vector<std::uint8_t> row(4 * 4, 200);
+  const std::vector<std::uint8_t> before(2 * 2 * 3, 7);
+  struct Case {
+    const char* what;
+    void (*feed)(StretchSink&, std::span<const std::uint8_t>);
+  };
+  const Case cases[] = {
+      {"a row short", [](StretchSink& s, std::span<const std::uint8_t> r) { s.row(r); }},
+      {"a row too many",
+       [](StretchSink& s, std::span<const std::uint8_t> r) { s.row(r), s.row(r), s.row(r); }},
+      {"a row of the wrong width",
+       [](StretchSink& s, std::span<const std::uint8_t> r) { s.row(r), s.row(r.first(12)); }},
+      {"black rows past the end",
+       [](StretchSink& s, std::span<const std::uint8_t> r) { s.row(r), s.black_rows(2); }},
+      {"a drawn part past the row's end",
+       [](StretchSink& s, std::span<const std::uint8_t> r) { s.row(r), s.row_on_black(1, r); }},
+  };
+  for (const Case& c : cases) {
+    Surface surface{2, 2, before};
+    StretchSink sink(white, Resampling::smooth, surface);
+    ASSERT_TRUE(sink.begin(4, 2, false));
+    c.feed(sink, row);
+    EXPECT_FALSE(sink.finish()) << c.what;
+    EXPECT_EQ(surface.rgb, before) << c.what;
+  }
+}
+
+// A part anywhere on a larger picture, or partly off it, stretches as the
+// whole picture with the background around the part would.
+TEST(StretchPart, EqualsTheWholePictureWithBackgroundAround) {
+  std::mt19937 random(3);
+  struct Case {
+    int picture_width, picture_height, left, top, width, height, to_width, to_height;
+  };
+  const Case cases[] = {
+      {640, 480, 100, 50, 37, 29, 113, 128},   // inside, shrinking
+      {20, 10, 3, 4, 5, 5, 230, 246},          // inside, growing
+      {300, 300, 0, 0, 300, 300, 113, 128},    // the whole picture
+      {300, 200, -10, 190, 40, 30, 113, 128},  // off the left and the bottom
+      {300, 200, 290, -5, 30, 30, 113, 128},   // off the right and the top
+      {300, 200, 400, 10, 5, 5, 113, 128},     // wholly off the picture
+      {1000, 2, 999, 1, 1, 1, 7, 3},           // the last pixel alone
+  };
+  for (const Case& c : cases) {
+    const Bitmap part = random_picture(c.width, c.height, random, true);
+    Bitmap whole{c.picture_width, c.picture_height, {}};
+    for (int y = 0; y < c.picture_height; ++y) {
+      for (int x = 0; x < c.picture_width; ++x) {
+        const int px = x - c.left, py = y - c.top;
+        if (px >= 0 && px < c.width && py >= 0 && py < c.height) {
+          const auto* p = &part.rgba[(static_cast<std::size_t>(py) * c.width + px) * 4];
+          whole.rgba.insert(whole.rgba.end(), p, p + 4);
+        } else {
+          whole.rgba.insert(whole.rgba.end(),
+                            {button_face.red, button_face.green, button_face.blue, 255});
+        }
+      }
+    }
+    for (const Resampling mode : {Resampling::smooth, Resampling::plain}) {
+      Surface surface{c.to_width, c.to_height, {}};
+      stretch_part(part, c.left, c.top, c.picture_width, c.picture_height, button_face, mode,
+                   surface);
+      EXPECT_EQ(surface.rgb, reference::stretch(whole, button_face, mode, c.to_width, c.to_height))
+          << c.picture_width << "x" << c.picture_height << " part at " << c.left << "," << c.top;
+    }
+  }
+}
+
+// A small frame on the largest GIF screen takes no memory or time of the
+// screen's size.
+TEST(StretchPart, HugePictureSmallPart) {
+  const Bitmap part{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
+  Surface surface{113, 128, {}};
+  stretch_part(part, 0, 0, 65535, 65535, white, Resampling::plain, surface);
+  EXPECT_EQ(pixel(surface, 0, 0), (Rgb{255, 0, 0}));
+  EXPECT_EQ(pixel(surface, 1, 0), white);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/decode/decoders.h"
 #include "ui/decode/tests/byte_writer.h"
+#include "ui/decode/tests/decoded.h"
 #include "ui/decode/tests/imagemagick.h"
 #include "ui/decode/tests/opaque_pixels.h"
 
@@ -80,7 +80,7 @@ TEST_F(BmpTest, DecodesEveryDepthAndHeaderAsImageMagickDoes) {
     if (c.header_size > 12) {
       ASSERT_EQ(get_u32(file, compression_at), c.compression);
     }
-    EXPECT_TRUE(imagemagick::same_pixels(decode_bmp(file), expected(c.name)));
+    EXPECT_TRUE(imagemagick::same_pixels(streamed_bmp(file), expected(c.name)));
   }
 }
 
@@ -150,14 +150,15 @@ TEST_F(BmpTest, ReadsEveryInfoHeaderSizeAndRowOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_TRUE(imagemagick::same_pixels(decode_bmp(c.file), expected(c.original)));
+    EXPECT_TRUE(imagemagick::same_pixels(streamed_bmp(c.file), expected(c.original)));
   }
 }
 
 TEST(Bmp, PaletteOnlyAsLongAsTheFileHasIt) {
   // Two colours used: indices 2 and 255 are past the palette and show black.
   const auto bmp = hand_made_bmp(4, 1, 8, rgb, {red, green}, {0, 1, 2, 255});
-  EXPECT_TRUE(imagemagick::same_pixels(decode_bmp(bmp), opaque(4, 1, {red, green, black, black})));
+  EXPECT_TRUE(
+      imagemagick::same_pixels(streamed_bmp(bmp), opaque(4, 1, {red, green, black, black})));
 
   // A 4-bit file whose pixel data start after only two of its sixteen
   // entries: the entries the offset cuts off are not read as colours.
@@ -168,7 +169,7 @@ TEST(Bmp, PaletteOnlyAsLongAsTheFileHasIt) {
     file.erase(file.begin() + 14 + 40 + 2 * 4, file.begin() + 14 + 40 + 3 * 4);
     return file;
   }();
-  EXPECT_TRUE(imagemagick::same_pixels(decode_bmp(bytes), opaque(3, 1, {red, green, black})));
+  EXPECT_TRUE(imagemagick::same_pixels(streamed_bmp(bytes), opaque(3, 1, {red, green, black})));
 }
 
 TEST(Bmp, PixelOffsetInsideTheHeadersMeansPixelsAfterThePalette) {
@@ -178,7 +179,7 @@ TEST(Bmp, PixelOffsetInsideTheHeadersMeansPixelsAfterThePalette) {
     const auto bmp =
         hand_made_bmp(2, 2, 1, rgb, {white, blue}, {0x40, 0, 0, 0, 0x80, 0, 0, 0}, offset);
     EXPECT_TRUE(
-        imagemagick::same_pixels(decode_bmp(bmp), opaque(2, 2, {blue, white, white, blue})));
+        imagemagick::same_pixels(streamed_bmp(bmp), opaque(2, 2, {blue, white, white, blue})));
   }
 }
 
@@ -204,10 +205,6 @@ TEST(Bmp, RunLengthCodes) {
        rle8,
        {0, 2, 1, 1, 0, 3, 1, 2, 3, 0, 0, 0, 2, 0, 0, 1},
        {red, red, black, black, black, green, blue, white, black, black, black, black}},
-      {"codes that stop without an end code, mid absolute run",
-       rle8,
-       {0, 6, 3, 2},
-       {black, black, black, black, black, black, black, black, white, blue, black, black}},
       {"RLE4 runs alternate two indices; absolute runs pack two a byte",
        rle4,
        {3, 0x12, 0, 0, 0, 3, 0x30, 0x20, 0, 1},
@@ -221,13 +218,13 @@ TEST(Bmp, RunLengthCodes) {
     SCOPED_TRACE(c.name);
     const auto bmp = hand_made_bmp(4, 3, c.compression == rle8 ? 8 : 4, c.compression,
                                    {red, green, blue, white}, c.codes);
-    EXPECT_TRUE(imagemagick::same_pixels(decode_bmp(bmp), opaque(4, 3, c.expected)));
+    EXPECT_TRUE(imagemagick::same_pixels(streamed_bmp(bmp), opaque(4, 3, c.expected)));
   }
 }
 
 TEST(Bmp, RefusesWhatItCannotReadSafely) {
   const auto whole = hand_made_bmp(2, 2, 24, rgb, {}, std::vector<std::uint8_t>(16));
-  ASSERT_TRUE(decode_bmp(whole));
+  ASSERT_TRUE(decoded_bmp(whole));
   auto changed = [&](std::size_t offset, std::uint32_t value) {
     auto bytes = whole;
     put_u32(bytes, offset, value);
@@ -255,7 +252,7 @@ TEST(Bmp, RefusesWhatItCannotReadSafely) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_FALSE(decode_bmp(c.bytes));
+    EXPECT_FALSE(decoded_bmp(c.bytes));
   }
 }
 
@@ -273,14 +270,18 @@ TEST_F(BmpTest, EveryTruncationIsSafe) {
   for (const Case& c : uncompressed) {
     SCOPED_TRACE(c.name);
     const auto file = pictures_.write(c.name, c.options, c.format);
-    ASSERT_TRUE(decode_bmp(file));
+    ASSERT_TRUE(decoded_bmp(file));
     // Uncompressed pixels are all there or the file is refused.
     for (std::size_t length = 0; length < file.size(); ++length)
-      ASSERT_FALSE(decode_bmp(Bytes(file.data(), length))) << length;
+      ASSERT_FALSE(decoded_bmp(Bytes(file.data(), length))) << length;
   }
+  // Run-length codes cut anywhere before the last row's end of line leave the
+  // picture unfinished; the end-of-bitmap code after it adds nothing.
   const auto rle = pictures_.write("rle8.bmp", {"-type", "Palette", "-compress", "RLE"});
-  for (std::size_t length = 0; length <= rle.size(); ++length)
-    decode_bmp(Bytes(rle.data(), length));
+  ASSERT_TRUE(decoded_bmp(rle));
+  for (std::size_t length = 0; length < rle.size() - 2; ++length)
+    ASSERT_FALSE(decoded_bmp(Bytes(rle.data(), length))) << length;
+  ASSERT_TRUE(decoded_bmp(Bytes(rle.data(), rle.size() - 2)));
 }
 
 }  // namespace

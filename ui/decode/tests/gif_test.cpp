@@ -7,7 +7,7 @@
 #include <map>
 #include <sstream>
 
-#include "ui/decode/tests/byte_writer.h"
+#include "ui/decode/tests/hand_made_gif.h"
 #include "ui/decode/tests/imagemagick.h"
 
 namespace quemira::ui::decode {
@@ -114,84 +114,9 @@ TEST(GifReader, InterlacedAndGif87aMatchImageMagick) {
   }
 }
 
-using Colour = std::array<std::uint8_t, 3>;
+using Colour = GifColour;
 constexpr Colour red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255},
     yellow{255, 255, 0}, cyan{0, 255, 255};
-
-// GIF files written block by block. Image data uses a code size of 2, so
-// pixel values run from 0 to 3, and a clear code before every pair of
-// pixels keeps every code a plain pixel value three bits wide.
-class HandMadeGif {
- public:
-  HandMadeGif(int width, int height, const std::vector<Colour>& global_colours = {}) {
-    for (char c : std::string("GIF89a")) file_.u8(c);
-    file_.u16(width).u16(height);
-    file_.u8(global_colours.empty() ? 0x00 : 0xF0 | size_bits(global_colours)).u8(0).u8(0);
-    colours(global_colours);
-  }
-
-  HandMadeGif& control(int delay, int disposal, int transparent = -1) {
-    file_.u8(0x21).u8(0xF9).u8(4).u8(disposal << 2 | (transparent >= 0 ? 1 : 0));
-    file_.u16(delay).u8(transparent >= 0 ? transparent : 0).u8(0);
-    return *this;
-  }
-
-  HandMadeGif& extension(std::uint8_t label, const std::string& data) {
-    file_.u8(0x21).u8(label).u8(static_cast<std::uint8_t>(data.size()));
-    for (char c : data) file_.u8(c);
-    file_.u8(0);
-    return *this;
-  }
-
-  HandMadeGif& image(int left, int top, int width, int height,
-                     const std::vector<std::uint8_t>& pixels,
-                     const std::vector<Colour>& local_colours = {}) {
-    file_.u8(0x2C).u16(left).u16(top).u16(width).u16(height);
-    file_.u8(local_colours.empty() ? 0x00 : 0x80 | size_bits(local_colours));
-    colours(local_colours);
-    file_.u8(2);
-    std::vector<std::uint8_t> codes;
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-      if (i % 2 == 0) codes.push_back(4);  // clear
-      codes.push_back(pixels[i]);
-    }
-    codes.push_back(5);  // end of information
-    std::vector<std::uint8_t> packed((codes.size() * 3 + 7) / 8);
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-      for (int bit = 0; bit < 3; ++bit) {
-        const std::size_t at = i * 3 + bit;
-        if ((codes[i] >> bit) & 1) packed[at / 8] |= 1 << (at % 8);
-      }
-    }
-    for (std::size_t i = 0; i < packed.size(); i += 255) {
-      const std::size_t count = std::min<std::size_t>(255, packed.size() - i);
-      file_.u8(static_cast<std::uint8_t>(count));
-      file_.bytes(std::vector<std::uint8_t>(packed.begin() + i, packed.begin() + i + count));
-    }
-    file_.u8(0);
-    return *this;
-  }
-
-  HandMadeGif& byte(std::uint8_t value) {
-    file_.u8(value);
-    return *this;
-  }
-  std::vector<std::uint8_t> trailer() { return byte(0x3B).bytes(); }
-  std::vector<std::uint8_t> bytes() const { return file_.result(); }
-
- private:
-  // Colour tables hold 2 to the power (bits + 1) entries.
-  static std::uint8_t size_bits(const std::vector<Colour>& table) {
-    std::uint8_t bits = 0;
-    while ((2u << bits) < table.size()) ++bits;
-    return bits;
-  }
-  void colours(const std::vector<Colour>& table) {
-    for (const Colour& colour : table) file_.u8(colour[0]).u8(colour[1]).u8(colour[2]);
-  }
-
-  ByteWriter file_;
-};
 
 std::vector<std::uint8_t> rgba(std::initializer_list<std::array<std::uint8_t, 4>> pixels) {
   std::vector<std::uint8_t> bytes;
@@ -249,33 +174,60 @@ TEST(GifReader, ReadsFramesByTheRules) {
   EXPECT_FALSE(reader->next_frame());
   EXPECT_FALSE(reader->next_frame());
 
+  EXPECT_FALSE(reader->failed());
+
   ASSERT_TRUE(reader->rewind());
   expect_frame(reader->next_frame(), first);
-  EXPECT_EQ(all_frames(*reader).size(), 4u);
+  // Stepping over the pixels keeps everything else.
+  expect_frame(reader->skip_frame(), {1, 1, 2, 2, 10, 2, {}});
+  EXPECT_EQ(all_frames(*reader).size(), 3u);
 }
 
-TEST(GifReader, StopsWhereTheFramesCannotGoOn) {
+// The frames end cleanly at the trailer, at a zero byte in place of a block
+// and where the data stop between blocks; data that stop inside a block, or
+// that are not what a GIF holds, fail, whether read or stepped over.
+TEST(GifReader, TellsTheEndOfTheFramesFromDataItCannotRead) {
   const auto one_frame = [] {
     return HandMadeGif(2, 2, {red, green}).control(5, 1).image(0, 0, 1, 1, {1});
   };
-  auto cut = one_frame().image(0, 0, 2, 2, {0, 1, 0, 1}).bytes();
-  cut.resize(cut.size() - 3);
-  const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> cases = {
-      {"a zero byte in place of a block", one_frame().byte(0).image(0, 0, 1, 1, {0}).trailer()},
-      {"a frame with neither colour map",
-       HandMadeGif(2, 2).image(0, 0, 1, 1, {1}, {red, green}).image(0, 0, 1, 1, {1}).trailer()},
-      {"a frame cut short", cut},
-      {"the data ends after a frame", one_frame().bytes()},
-      {"a frame too big to hold", one_frame().image(0, 0, 65535, 65535, {}).trailer()},
+  const auto cut = [](std::vector<std::uint8_t> bytes, std::size_t less) {
+    bytes.resize(bytes.size() - less);
+    return bytes;
   };
-  for (const auto& [what, bytes] : cases) {
-    SCOPED_TRACE(what);
-    const auto reader = GifReader::open(bytes);
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    std::size_t frames;
+    bool failed;
+  };
+  const Case cases[] = {
+      {"the trailer", one_frame().trailer(), 1, false},
+      {"a zero byte in place of a block", one_frame().byte(0).image(0, 0, 1, 1, {0}).trailer(), 1,
+       false},
+      {"the data end after a frame", one_frame().bytes(), 1, false},
+      {"the data end inside an image's data",
+       cut(one_frame().image(0, 0, 2, 2, {0, 1, 0, 1}).bytes(), 3), 1, true},
+      {"the data end inside an image descriptor", cut(one_frame().byte(0x2C).bytes(), 0), 1, true},
+      {"the data end inside an extension", cut(one_frame().extension(0xFE, "a comment").bytes(), 4),
+       1, true},
+      {"a byte that begins no block", one_frame().byte(0x42).trailer(), 1, true},
+      {"a frame with neither colour map",
+       HandMadeGif(2, 2).image(0, 0, 1, 1, {1}, {red, green}).image(0, 0, 1, 1, {1}).trailer(), 1,
+       true},
+      {"a frame too big to hold", one_frame().image(0, 0, 65535, 65535, {}).trailer(), 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto reader = GifReader::open(c.bytes);
     ASSERT_TRUE(reader);
-    EXPECT_EQ(all_frames(*reader).size(), 1u);
+    EXPECT_EQ(all_frames(*reader).size(), c.frames);
+    EXPECT_EQ(reader->failed(), c.failed);
     EXPECT_FALSE(reader->next_frame());
     ASSERT_TRUE(reader->rewind());
-    EXPECT_EQ(all_frames(*reader).size(), 1u);
+    std::size_t skipped = 0;
+    while (reader->skip_frame()) ++skipped;
+    EXPECT_EQ(skipped, c.frames);
+    EXPECT_EQ(reader->failed(), c.failed);
   }
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/decode/decoders.h"
 #include "ui/decode/tests/byte_writer.h"
+#include "ui/decode/tests/decoded.h"
 #include "ui/decode/tests/imagemagick.h"
 
 namespace quemira::ui::decode {
@@ -87,18 +87,18 @@ TEST_F(IconTest, ShowsTheEntryTheDirectoryRuleChooses) {
       several_sizes("palettes.ico", {{"48x48", 16}, {"32x32", 16}, {"16x16", 2}, {"24x24", 200}});
   ASSERT_EQ(palettes[first_entry_at + entry_size], 32);
   ASSERT_EQ(palettes[first_entry_at + entry_size + 2], 16);
-  EXPECT_TRUE(imagemagick::same_pixels(decode_icon(palettes),
+  EXPECT_TRUE(imagemagick::same_pixels(streamed_icon(palettes),
                                        imagemagick::rgba(pictures_.path("palettes.ico[1]"))));
 
   // 32-bit images list no colour count, so the last entry is shown.
   const auto true_colour = pictures_.write("true.ico", {"-define", "icon:auto-resize=48,32,16"});
-  EXPECT_TRUE(imagemagick::same_pixels(decode_icon(true_colour),
+  EXPECT_TRUE(imagemagick::same_pixels(streamed_icon(true_colour),
                                        imagemagick::rgba(pictures_.path("true.ico[2]"))));
 
   // A cursor is an icon with another type.
   auto cursor = palettes;
   put_u16(cursor, type_at, 2);
-  EXPECT_TRUE(imagemagick::same_pixels(decode_icon(cursor),
+  EXPECT_TRUE(imagemagick::same_pixels(streamed_icon(cursor),
                                        imagemagick::rgba(pictures_.path("palettes.ico[1]"))));
 }
 
@@ -122,7 +122,7 @@ TEST(Icon, ChoiceRule) {
     for (std::uint8_t i = 0; i < c.width_colours.size(); ++i)
       entries.push_back({static_cast<std::uint8_t>(c.width_colours[i].first),
                          static_cast<std::uint8_t>(c.width_colours[i].second), dib_pixel(i, i, i)});
-    EXPECT_TRUE(imagemagick::same_pixels(decode_icon(icon_file(entries)),
+    EXPECT_TRUE(imagemagick::same_pixels(streamed_icon(icon_file(entries)),
                                          bitmap(1, 1, {{c.chosen, c.chosen, c.chosen, 255}})));
   }
 }
@@ -136,7 +136,7 @@ TEST_F(IconTest, TransparencyFromTheMaskOrTheAlphaChannel) {
   for (std::size_t i = 0; i < mask_size; ++i)
     masked[masked.size() - mask_size + i] = i % 8 < 5 ? 0xA5 : 0;
   imagemagick::write_bytes(pictures_.path("masked.ico"), masked);
-  EXPECT_TRUE(imagemagick::same_pixels(decode_icon(masked),
+  EXPECT_TRUE(imagemagick::same_pixels(streamed_icon(masked),
                                        imagemagick::rgba(pictures_.path("masked.ico"))));
 
   // A 32-bit icon of a half-transparent picture keeps its alpha channel.
@@ -145,31 +145,31 @@ TEST_F(IconTest, TransparencyFromTheMaskOrTheAlphaChannel) {
                                         "i<18 ? 1 : (j<10 ? 0 : 0.5)", "+channel"})
                    .empty());
   const auto alpha = pictures_.write("alpha.ico", {}, "", pictures_.path("alpha.png"));
-  EXPECT_TRUE(
-      imagemagick::same_pixels(decode_icon(alpha), imagemagick::rgba(pictures_.path("alpha.ico"))));
+  EXPECT_TRUE(imagemagick::same_pixels(streamed_icon(alpha),
+                                       imagemagick::rgba(pictures_.path("alpha.ico"))));
 
   // An alpha channel of zeros means the writer relied on the mask alone.
   const Rgba red{255, 0, 0, 0}, blue{0, 0, 255, 0};
   EXPECT_TRUE(
-      imagemagick::same_pixels(decode_icon(icon_file({{2, 0, dib_row_32({red, blue}, 0x80)}})),
+      imagemagick::same_pixels(streamed_icon(icon_file({{2, 0, dib_row_32({red, blue}, 0x80)}})),
                                bitmap(2, 1, {{255, 0, 0, 0}, {0, 0, 255, 255}})));
   // Once any pixel has alpha, the mask no longer counts.
   const Rgba half_red{255, 0, 0, 128};
-  EXPECT_TRUE(
-      imagemagick::same_pixels(decode_icon(icon_file({{2, 0, dib_row_32({half_red, blue}, 0xC0)}})),
-                               bitmap(2, 1, {half_red, blue})));
+  EXPECT_TRUE(imagemagick::same_pixels(
+      streamed_icon(icon_file({{2, 0, dib_row_32({half_red, blue}, 0xC0)}})),
+      bitmap(2, 1, {half_red, blue})));
 }
 
 TEST_F(IconTest, PngEntryShowsAtItsOwnSize) {
   // The directory says 16x16; the PNG inside is 37x23 and wins.
   const auto png = pictures_.write("entry.png", {"-depth", "8"});
-  EXPECT_TRUE(imagemagick::same_pixels(decode_icon(icon_file({{16, 0, png}})),
+  EXPECT_TRUE(imagemagick::same_pixels(streamed_icon(icon_file({{16, 0, png}})),
                                        imagemagick::rgba(pictures_.path("entry.png"))));
 }
 
 TEST(Icon, RefusesWhatItCannotReadSafely) {
   const auto valid = icon_file({{1, 0, dib_pixel(1, 2, 3)}});
-  ASSERT_TRUE(decode_icon(valid));
+  ASSERT_TRUE(decoded_icon(valid));
   auto changed16 = [&](std::size_t offset, std::uint16_t value) {
     auto bytes = valid;
     put_u16(bytes, offset, value);
@@ -206,7 +206,7 @@ TEST(Icon, RefusesWhatItCannotReadSafely) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_FALSE(decode_icon(c.bytes));
+    EXPECT_FALSE(decoded_icon(c.bytes));
   }
 }
 
@@ -217,13 +217,13 @@ TEST_F(IconTest, EveryTruncationIsSafe) {
   const std::size_t chosen_end =
       get_u32(palettes, first_entry_at + 12) + get_u32(palettes, first_entry_at + 8);
   for (std::size_t length = 0; length < palettes.size(); ++length)
-    ASSERT_EQ(decode_icon(Bytes(palettes.data(), length)).has_value(), length >= chosen_end)
+    ASSERT_EQ(decoded_icon(Bytes(palettes.data(), length)).has_value(), length >= chosen_end)
         << length;
 
   // A PNG entry cut short, its size cut with it.
   const auto png = imagemagick::read_bytes(pictures_.source());
   for (std::size_t length = 0; length < png.size(); ++length)
-    decode_icon(icon_file({{0, 0, {png.begin(), png.begin() + length}}}));
+    decoded_icon(icon_file({{0, 0, {png.begin(), png.begin() + length}}}));
 }
 
 }  // namespace

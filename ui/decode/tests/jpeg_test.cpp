@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "ui/decode/decoders.h"
+#include "ui/decode/tests/decoded.h"
 #include "ui/decode/tests/imagemagick.h"
 
 namespace quemira::ui::decode {
@@ -58,7 +58,7 @@ TEST(DecodeJpeg, MatchesImageMagickAtFullSize) {
     ASSERT_TRUE(im::convert(arguments));
     const auto expected = im::rgba(path);
     ASSERT_TRUE(expected);
-    EXPECT_TRUE(close_pixels(decode_jpeg(im::read_bytes(path), expected->width, expected->height),
+    EXPECT_TRUE(close_pixels(streamed_jpeg(im::read_bytes(path), expected->width, expected->height),
                              expected, fixture.tolerance));
   }
 }
@@ -98,7 +98,7 @@ TEST(DecodeJpeg, DecodesAtTheSmallestScaleThatCoversTheWantedSize) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " wanted " +
                  std::to_string(c.wanted_width) + "x" + std::to_string(c.wanted_height));
     const auto bitmap =
-        decode_jpeg(flat_jpeg(folder, c.width, c.height), c.wanted_width, c.wanted_height);
+        decoded_jpeg(flat_jpeg(folder, c.width, c.height), c.wanted_width, c.wanted_height);
     ASSERT_TRUE(bitmap);
     EXPECT_EQ(bitmap->width, c.expected_width);
     EXPECT_EQ(bitmap->height, c.expected_height);
@@ -116,12 +116,12 @@ TEST(DecodeJpeg, SurvivesEveryCutAndEveryFlippedByteSilently) {
   const std::string path = folder / "small.jpg";
   ASSERT_TRUE(im::convert({"-size", "19x13", "gradient:red-blue", path}));
   const auto bytes = im::read_bytes(path);
-  const auto whole = decode_jpeg(bytes, 19, 13);
+  const auto whole = decoded_jpeg(bytes, 19, 13);
   ASSERT_TRUE(whole);
 
   testing::internal::CaptureStderr();
   for (std::size_t size = 0; size < bytes.size(); ++size) {
-    const auto cut = decode_jpeg(Bytes(bytes).first(size), 19, 13);
+    const auto cut = decoded_jpeg(Bytes(bytes).first(size), 19, 13);
     if (size < bytes.size() - 2) {
       EXPECT_FALSE(cut) << "cut to " << size << " of " << bytes.size() << " bytes";
     } else {
@@ -131,7 +131,7 @@ TEST(DecodeJpeg, SurvivesEveryCutAndEveryFlippedByteSilently) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     auto damaged = bytes;
     damaged[i] ^= 0xFF;
-    const auto result = decode_jpeg(damaged, 19, 13);
+    const auto result = decoded_jpeg(damaged, 19, 13);
     if (result) {
       EXPECT_EQ(result->rgba.size(), std::size_t{4} * result->width * result->height);
     }
@@ -168,7 +168,7 @@ TEST(DecodeJpeg, BoundsTheNumberOfScans) {
   ASSERT_TRUE(im::make_test_picture(folder / "source.png"));
   ASSERT_TRUE(im::convert({folder / "source.png", "-interlace", "JPEG", path}));
   const auto bytes = im::read_bytes(path);
-  const auto original = decode_jpeg(bytes, 37, 23);
+  const auto original = decoded_jpeg(bytes, 37, 23);
   ASSERT_TRUE(original);
 
   const Span scan = first_scan(bytes);
@@ -180,10 +180,10 @@ TEST(DecodeJpeg, BoundsTheNumberOfScans) {
     jpeg.insert(jpeg.end(), bytes.begin() + scan.end, bytes.end());
     return jpeg;
   };
-  const auto few = decode_jpeg(repeated(100), 37, 23);
+  const auto few = decoded_jpeg(repeated(100), 37, 23);
   ASSERT_TRUE(few);
   EXPECT_EQ(few->rgba, original->rgba);
-  EXPECT_FALSE(decode_jpeg(repeated(5000), 37, 23));
+  EXPECT_FALSE(decoded_jpeg(repeated(5000), 37, 23));
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/decode/decoders.h"
 #include "ui/decode/tests/byte_writer.h"
+#include "ui/decode/tests/decoded.h"
 #include "ui/decode/tests/imagemagick.h"
 #include "ui/decode/tests/opaque_pixels.h"
 
@@ -64,7 +64,7 @@ TEST_F(PcxTest, DecodesPaletteAndTrueColourAsImageMagickDoes) {
     ASSERT_EQ(file[bits_at], 8);
     ASSERT_EQ(file[planes_at], c.planes);
     EXPECT_TRUE(
-        imagemagick::same_pixels(decode_pcx(file), imagemagick::rgba(pictures_.path(c.name))));
+        imagemagick::same_pixels(streamed_pcx(file), imagemagick::rgba(pictures_.path(c.name))));
   }
 }
 
@@ -81,11 +81,11 @@ TEST_F(PcxTest, MonochromeSetBitsAreWhite) {
   ASSERT_TRUE(negative);
   for (std::size_t i = 0; i < negative->rgba.size(); ++i)
     if (i % 4 != 3) negative->rgba[i] = 255 - negative->rgba[i];
-  EXPECT_TRUE(imagemagick::same_pixels(decode_pcx(file), negative));
+  EXPECT_TRUE(imagemagick::same_pixels(streamed_pcx(file), negative));
 
   // Ten pixels from two bytes a line, the second byte's low bits unused.
   EXPECT_TRUE(imagemagick::same_pixels(
-      decode_pcx(hand_made_pcx(1, 1, {0, 0, 9, 0}, 2, {0xB0, 0x40})),
+      decoded_pcx(hand_made_pcx(1, 1, {0, 0, 9, 0}, 2, {0xB0, 0x40})),
       opaque(10, 1, {white, black, white, white, black, black, black, black, black, white})));
 }
 
@@ -114,14 +114,14 @@ TEST(Pcx, ScanLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_TRUE(imagemagick::same_pixels(decode_pcx(c.file), c.expected));
+    EXPECT_TRUE(imagemagick::same_pixels(streamed_pcx(c.file), c.expected));
   }
 }
 
 TEST(Pcx, RefusesWhatItCannotReadSafely) {
   const std::vector<std::uint8_t> one_grey_pixel = {0xC3, 128};
   const auto valid = hand_made_pcx(8, 3, {0, 0, 0, 0}, 1, one_grey_pixel);
-  ASSERT_TRUE(decode_pcx(valid));
+  ASSERT_TRUE(decoded_pcx(valid));
   auto changed = [&](std::size_t offset, std::uint8_t value) {
     auto bytes = valid;
     bytes[offset] = value;
@@ -157,7 +157,7 @@ TEST(Pcx, RefusesWhatItCannotReadSafely) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_FALSE(decode_pcx(c.bytes));
+    EXPECT_FALSE(decoded_pcx(c.bytes));
   }
 }
 
@@ -166,9 +166,9 @@ TEST_F(PcxTest, EveryTruncationIsSafe) {
     SCOPED_TRACE(name);
     const auto file =
         pictures_.write(name, {"-type", name == "true.pcx" ? "TrueColor" : "Palette"});
-    ASSERT_TRUE(decode_pcx(file));
+    ASSERT_TRUE(decoded_pcx(file));
     for (std::size_t length = 0; length < file.size(); ++length)
-      decode_pcx(Bytes(file.data(), length));
+      decoded_pcx(Bytes(file.data(), length));
   }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
 
-#include "ui/decode/decoders.h"
+#include "ui/decode/tests/decoded.h"
 #include "ui/decode/tests/imagemagick.h"
 
 namespace quemira::ui::decode {
@@ -61,6 +63,9 @@ TEST(DecodePng, MatchesImageMagickPixelForPixel) {
       {"16 bits with alpha",
        {"-size", "5x400", "gradient:rgba(255,128,0,1)-rgba(0,64,255,0.3)", "-depth", "16"},
        "PNG64"},
+      {"interlaced",
+       {"-size", "13x30", "gradient:rgba(255,0,0,1)-rgba(0,0,255,0.1)", "-interlace", "PNG"},
+       "PNG32"},
   };
   im::Folder folder;
   for (const auto& fixture : fixtures) {
@@ -69,7 +74,67 @@ TEST(DecodePng, MatchesImageMagickPixelForPixel) {
     auto arguments = fixture.convert_arguments;
     arguments.push_back(std::string(fixture.format) + ":" + path);
     ASSERT_TRUE(im::convert(arguments));
-    EXPECT_TRUE(im::same_pixels(decode_png(im::read_bytes(path)), rounded_to_8_bits(path)));
+    EXPECT_TRUE(im::same_pixels(streamed_png(im::read_bytes(path)), rounded_to_8_bits(path)));
+  }
+}
+
+// The file with a gAMA chunk of this value (in 1/100000) right after IHDR.
+std::vector<std::uint8_t> with_gamma(std::vector<std::uint8_t> png, std::uint32_t gamma) {
+  std::vector<std::uint8_t> chunk{0, 0, 0, 4, 'g', 'A', 'M', 'A'};
+  for (int shift = 24; shift >= 0; shift -= 8)
+    chunk.push_back(static_cast<std::uint8_t>(gamma >> shift));
+  const auto crc = static_cast<std::uint32_t>(crc32(0, chunk.data() + 4, 8));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    chunk.push_back(static_cast<std::uint8_t>(crc >> shift));
+  png.insert(png.begin() + 8 + 25, chunk.begin(), chunk.end());
+  return png;
+}
+
+// What libpng's simplified interface reads from the file as 8-bit RGBA, 16-bit
+// files taken as sRGB when they say nothing of their gamma.
+std::optional<Bitmap> simplified_read(const std::vector<std::uint8_t>& png) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return std::nullopt;
+  image.format = PNG_FORMAT_RGBA;
+  image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
+  Bitmap bitmap{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+  bitmap.rgba.resize(std::size_t{4} * image.width * image.height);
+  if (!png_image_finish_read(&image, nullptr, bitmap.rgba.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  return bitmap;
+}
+
+// Row by row, every kind of PNG reads exactly as the simplified interface
+// reads it, gamma chunks and 16-bit samples included.
+TEST(DecodePng, ReadsAsLibpngsSimplifiedInterfaceDoes) {
+  const std::vector<std::vector<std::string>> kinds = {
+      {"-size", "7x300", "gradient:rgba(255,0,0,1)-rgba(0,0,255,0.1)", "PNG32:"},
+      {"-size", "7x300", "gradient:rgb(255,128,0)-rgb(0,64,255)", "PNG24:"},
+      {"-size", "7x300", "gradient:white-black", "-type", "Grayscale", "-depth", "8", "PNG:"},
+      {"-size", "7x300", "gradient:rgba(0,0,0,1)-rgba(255,255,255,0.2)", "-type", "GrayscaleAlpha",
+       "PNG:"},
+      {"-size", "7x300", "gradient:rgb(255,128,0)-rgb(0,64,255)", "-depth", "16", "PNG48:"},
+      {"-size", "7x300", "gradient:rgba(255,128,0,1)-rgba(0,64,255,0.3)", "-depth", "16", "PNG64:"},
+      {"-size", "8x8", "xc:none", "-fill", "rgba(200,10,10,0.6)", "-draw", "rectangle 0,0 3,7",
+       "PNG8:"},
+  };
+  im::Folder folder;
+  for (const auto& kind : kinds) {
+    std::vector<std::string> arguments(kind.begin(), kind.end() - 1);
+    arguments.insert(arguments.end(), {"-define", "png:exclude-chunks=gAMA,cHRM,sRGB,bKGD"});
+    arguments.push_back(kind.back() + folder / "plain.png");
+    ASSERT_TRUE(im::convert(arguments));
+    const auto plain = im::read_bytes(folder / "plain.png");
+    for (const std::uint32_t gamma : {0u, 45455u, 100000u, 80000u, 220000u}) {
+      SCOPED_TRACE(kind.back() + " gamma " + std::to_string(gamma));
+      const auto png = gamma ? with_gamma(plain, gamma) : plain;
+      const auto expected = simplified_read(png);
+      ASSERT_TRUE(expected);
+      EXPECT_TRUE(im::same_pixels(decoded_png(png), expected));
+    }
   }
 }
 
@@ -80,12 +145,12 @@ TEST(DecodePng, SurvivesEveryCutAndEveryFlippedByteSilently) {
   const std::string path = folder / "small.png";
   ASSERT_TRUE(im::convert({"-size", "7x5", "gradient:red-rgba(0,0,255,0.5)", "PNG32:" + path}));
   const auto bytes = im::read_bytes(path);
-  const auto whole = decode_png(bytes);
+  const auto whole = decoded_png(bytes);
   ASSERT_TRUE(whole);
 
   testing::internal::CaptureStderr();
   for (std::size_t size = 0; size < bytes.size(); ++size) {
-    const auto cut = decode_png(Bytes(bytes).first(size));
+    const auto cut = decoded_png(Bytes(bytes).first(size));
     if (cut) {
       EXPECT_EQ(cut->rgba, whole->rgba) << "cut to " << size << " bytes";
     }
@@ -93,7 +158,7 @@ TEST(DecodePng, SurvivesEveryCutAndEveryFlippedByteSilently) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     auto damaged = bytes;
     damaged[i] ^= 0xFF;
-    const auto result = decode_png(damaged);
+    const auto result = decoded_png(damaged);
     if (result) {
       EXPECT_EQ(result->rgba.size(), std::size_t{4} * result->width * result->height);
     }

@@ -1,0 +1,281 @@
+// Figures for animated GIFs: what a frame step costs against the size of the
+// source, what a tiny GIF that claims a huge screen costs to set, and the
+// processor time and promptness of a window whose board plays GIFs. Each is
+// set against a yardstick measured in the same run. The fixtures are made
+// with ImageMagick in a temporary folder; the window figures need a display
+// and are left out without one.
+
+#include <FL/Fl.H>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/byte_data.h"
+#include "ui/main_window.h"
+#include "ui/main_window_view.h"
+#include "ui/manual_animation_clock.h"
+#include "ui/picture_box.h"
+#include "ui/toolkit_pictures.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using quemira::core::ByteData;
+using quemira::ui::PictureBox;
+using Clock = std::chrono::steady_clock;
+
+bool run(const std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+ByteData read_file(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A GIF of whole frames, each the picture turned a little further.
+ByteData animation(const fs::path& folder, int side, int frames, int delay_centiseconds) {
+  const std::string size = std::to_string(side) + "x" + std::to_string(side);
+  const fs::path file = folder / ("animation-" + size + "-" + std::to_string(frames) + ".gif");
+  std::fprintf(stderr, "making %s\n", file.filename().c_str());
+  if (!run({"convert",
+            "-seed",
+            "5",
+            "-size",
+            size,
+            "plasma:fractal",
+            "-duplicate",
+            std::to_string(frames - 1),
+            "-virtual-pixel",
+            "tile",
+            "-distort",
+            "SRT",
+            "%[fx:t*" + std::to_string(360 / frames) + "]",
+            "+dither",
+            "-colors",
+            "64",
+            "-set",
+            "delay",
+            std::to_string(delay_centiseconds),
+            "-loop",
+            "0",
+            file.string()})) {
+    std::fprintf(stderr, "gif_bench: convert could not make %s\n", file.c_str());
+    std::exit(1);
+  }
+  return read_file(file);
+}
+
+ByteData still(const fs::path& folder, int side) {
+  const std::string size = std::to_string(side) + "x" + std::to_string(side);
+  const fs::path file = folder / ("still-" + size + ".png");
+  if (!run({"convert", "-seed", "5", "-size", size, "plasma:fractal", file.string()})) std::exit(1);
+  return read_file(file);
+}
+
+// 43 bytes: a screen of 8192 x 8191 with one pixel drawn in its middle.
+ByteData huge_screen_gif() {
+  return {'G',  'I',  'F',  '8',  '9',  'a',  0x00, 0x20, 0xFF, 0x1F, 0x80, 0x00, 0x00,  // screen
+          0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF,                                            // colours
+          0x21, 0xF9, 0x04, 0x00, 0x0A, 0x00, 0x00, 0x00,                                // control
+          0x2C, 0x00, 0x10, 0x00, 0x10, 0x01, 0x00, 0x01, 0x00, 0x00,                    // image
+          0x02, 0x02, 0x4C, 0x01, 0x00,                                                  // pixels
+          0x3B};
+}
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double processor_seconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+long long resident(const char* field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(field, 0) == 0) return std::stoll(line.substr(line.find(':') + 1)) * 1024;
+  }
+  return -1;
+}
+
+void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+double mib(long long bytes) { return static_cast<double>(bytes) / 1048576.0; }
+
+void row(const char* what, const char* pattern, double value) {
+  char figure[64];
+  std::snprintf(figure, sizeof figure, pattern, value);
+  std::printf("  %-62s %s\n", what, figure);
+}
+
+struct Board {
+  std::vector<std::unique_ptr<PictureBox>> cells;
+  Board() {
+    for (int i = 0; i < 16; ++i) {
+      cells.push_back(std::make_unique<PictureBox>(
+          quemira::ui::cell_inner_width, quemira::ui::cell_inner_height, quemira::ui::white, true));
+    }
+  }
+};
+
+// The work of one frame step on a board of sixteen cells playing the same
+// GIF: the timer's call and, for every cell whose frame changed, the repaint,
+// here a copy of the surface a window would draw.
+double seconds_per_frame_step(const ByteData& gif, int steps, double& set_seconds) {
+  quemira::ui::ManualAnimationClock clock;
+  Board board;
+  std::vector<std::uint8_t> drawn;
+  const auto set_start = Clock::now();
+  for (auto& cell : board.cells) cell->set_picture(gif);
+  set_seconds = seconds_since(set_start) / 16;
+  for (auto& cell : board.cells) {
+    PictureBox* box = cell.get();
+    cell->on_change([box, &drawn] { drawn = box->paint().rgb; });
+    cell->paint();
+  }
+  // The quickest of several batches is the one the rest of the machine
+  // disturbed least.
+  double best = 1e9;
+  for (int batch = 0; batch < 15; ++batch) {
+    const auto start = Clock::now();
+    for (int i = 0; i < steps; ++i) clock.advance(50);
+    best = std::min(best, seconds_since(start) / steps);
+  }
+  return best;
+}
+
+void frame_step_cost(const fs::path& folder) {
+  const ByteData small = animation(folder, 100, 30, 5);
+  const ByteData large = animation(folder, 1000, 30, 5);
+  const int steps = 300;
+  double small_set = 0;
+  double large_set = 0;
+  // Alternate rounds so a busy machine slows both alike; keep the best.
+  double small_step = 1e9;
+  double large_step = 1e9;
+  for (int round = 0; round < 3; ++round) {
+    small_step = std::min(small_step, seconds_per_frame_step(small, steps, small_set));
+    large_step = std::min(large_step, seconds_per_frame_step(large, steps, large_set));
+  }
+  std::printf("(a) Sixteen cells playing one 30-frame GIF of whole frames, 50 ms a frame\n");
+  row("frame step, 100x100 source", "%8.2f us", small_step * 1e6);
+  row("frame step, 1000x1000 source", "%8.2f us", large_step * 1e6);
+  row("1000x1000 / 100x100 (goal at most 1.5)", "%8.2f", large_step / small_step);
+  row("set_picture per cell, 100x100 source (decoded once)", "%8.1f ms", small_set * 1000);
+  row("set_picture per cell, 1000x1000 source (decoded once)", "%8.1f ms", large_set * 1000);
+}
+
+void huge_screen() {
+  const ByteData gif = huge_screen_gif();
+  Board empty;
+  reset_peak();
+  const long long before = resident("VmRSS");
+  const auto start = Clock::now();
+  for (auto& cell : empty.cells) cell->set_picture(gif);
+  const double time = seconds_since(start);
+  const long long peak = resident("VmHWM");
+  std::printf("(b) Sixteen %zu-byte GIFs claiming an 8192x8191 screen set on the cells\n",
+              gif.size());
+  row("time to set all sixteen (goal under 1 s)", "%8.2f s", time);
+  row("peak resident above the empty board (goal under 64 MiB)", "%8.1f MiB", mib(peak - before));
+  row("one screen-sized RGBA canvas, for scale", "%8.1f MiB", mib(8192LL * 8191 * 4));
+}
+
+// Runs the event loop for a while with a probe timeout every 10 ms, whose
+// lateness shows how long the loop went without getting back to its events.
+struct LoopFigures {
+  double processor_share;
+  double worst_lateness_ms;
+};
+
+struct Probe {
+  Clock::time_point due;
+  double worst = 0;
+  static void fire(void* data) {
+    auto& probe = *static_cast<Probe*>(data);
+    probe.worst = std::max(probe.worst, seconds_since(probe.due) * 1000);
+    probe.due = Clock::now() + std::chrono::milliseconds(10);
+    Fl::add_timeout(0.01, fire, data);
+  }
+};
+
+LoopFigures run_window(const ByteData& picture, double seconds) {
+  quemira::ui::MainWindow window;
+  quemira::ui::MainWindowView view(window);
+  view.show();
+  for (PictureBox& cell : window.cells) cell.set_picture(picture);
+  for (int i = 0; i < 20; ++i) Fl::wait(0.01);
+  Probe probe{Clock::now() + std::chrono::milliseconds(10)};
+  Fl::add_timeout(0.01, Probe::fire, &probe);
+  const double processor_start = processor_seconds();
+  const auto start = Clock::now();
+  while (seconds_since(start) < seconds) Fl::wait(0.1);
+  const LoopFigures figures{(processor_seconds() - processor_start) / seconds_since(start),
+                            probe.worst};
+  Fl::remove_timeout(Probe::fire, &probe);
+  view.hide();
+  return figures;
+}
+
+void window_figures(const fs::path& folder) {
+  if (!std::getenv("DISPLAY")) {
+    std::printf("(c) (d) left out: no display\n");
+    return;
+  }
+  quemira::ui::use_toolkit_for_pictures();
+  const ByteData gifs = animation(folder, 200, 30, 5);
+  const ByteData stills = still(folder, 200);
+  const ByteData large_gifs = animation(folder, 900, 12, 2);
+  const LoopFigures playing = run_window(gifs, 5);
+  const LoopFigures standing = run_window(stills, 5);
+  std::printf("(c) The window for 5 s with its sixteen cells set\n");
+  row("processor, 200x200 30-frame 50 ms GIFs", "%8.1f %%", playing.processor_share * 100);
+  row("processor, 200x200 still PNGs", "%8.1f %%", standing.processor_share * 100);
+  row("GIFs / stills", "%8.2f", playing.processor_share / std::max(standing.processor_share, 1e-4));
+  const LoopFigures large = run_window(large_gifs, 5);
+  std::printf("(d) The window for 5 s with 900x900 12-frame 20 ms GIFs in its cells\n");
+  row("processor", "%8.1f %%", large.processor_share * 100);
+  row("longest the event loop was away, 10 ms probe (goal under 100 ms)", "%8.1f ms",
+      large.worst_lateness_ms);
+  row("the same with the 200x200 GIFs", "%8.1f ms", playing.worst_lateness_ms);
+}
+
+}  // namespace
+
+int main() {
+  char pattern[] = "/tmp/quemira-gif-bench-XXXXXX";
+  if (!mkdtemp(pattern)) return 1;
+  const fs::path folder = pattern;
+  std::printf("GIF animation figures\n");
+  huge_screen();
+  frame_step_cost(folder);
+  window_figures(folder);
+  fs::remove_all(folder);
+  return 0;
+}

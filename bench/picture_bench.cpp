@@ -168,7 +168,7 @@ void jpeg_speed(const Fixtures& f) {
   PictureBox cell(quemira::ui::cell_inner_width, quemira::ui::cell_inner_height, quemira::ui::white,
                   true);
   const auto [ours, djpeg, djpeg_start] = interleaved_medians<3>(
-      9, {[&] { cell.set_picture(jpeg); },
+      9, {[&] { cell.set_picture(ByteData(jpeg)); },
           [&] {
             run({"djpeg", "-scale", "1/8", "-outfile", "/dev/null", f.photo_jpeg.string()});
           },
@@ -266,7 +266,7 @@ void still_speed(const char* name, const fs::path& path, const char* yardstick_n
   PictureBox cell(quemira::ui::cell_inner_width, quemira::ui::cell_inner_height, quemira::ui::white,
                   true);
   const auto [ours, alone] =
-      interleaved_medians<2>(7, {[&] { cell.set_picture(data); }, [&] { yardstick(data); }});
+      interleaved_medians<2>(7, {[&] { cell.set_picture(ByteData(data)); }, [&] { yardstick(data); }});
   cell.set_picture(ByteData());
   // A new box, so that its copy of the bytes is new memory too and the
   // figure less that copy is what decoding takes.
@@ -276,7 +276,7 @@ void still_speed(const char* name, const fs::path& path, const char* yardstick_n
   {
     PictureBox fresh(quemira::ui::cell_inner_width, quemira::ui::cell_inner_height,
                      quemira::ui::white, true);
-    fresh.set_picture(data);
+    fresh.set_picture(ByteData(data));
   }
   const long long peak = resident("VmHWM");
   const double stored = static_cast<double>(data.size());
@@ -350,7 +350,7 @@ void bombs(const fs::path& folder) {
                     quemira::ui::white, true);
     reset_peak();
     const long long before = resident("VmRSS");
-    const double time = median_seconds(5, [&] { cell.set_picture(data); });
+    const double time = median_seconds(5, [&] { cell.set_picture(ByteData(data)); });
     const long long peak = resident("VmHWM");
     row(name.c_str(), format("%8.1f ms", time * 1000));
     row("  peak resident above before", format("%8.1f MiB", mib(peak - before)));
@@ -362,7 +362,7 @@ void animation_memory(const Fixtures& f) {
   PictureBox cell(quemira::ui::cell_inner_width, quemira::ui::cell_inner_height, quemira::ui::white,
                   true);
   const ByteData gif = read_file(f.animation_gif);
-  cell.set_picture(gif);
+  cell.set_picture(ByteData(gif));
 
   // Freed memory is reused, so the resident peak barely moves; the heap in
   // use after each frame shows what the animation holds.

@@ -217,9 +217,10 @@ void board_memory(const Fixtures& f) {
   const long long peak = resident("VmHWM");
   const long long stored = file_size * static_cast<long long>(window.cells.size());
 
-  std::printf("(b) Peak resident memory while 17 boxes are set from %d-megapixel JPEGs:\n"
-              "    16 cells filled on %u cores, the target sharing a cell's bytes\n",
-              photo_width * photo_height / 1000000, quemira::library::every_core());
+  std::printf(
+      "(b) Peak resident memory while 17 boxes are set from %d-megapixel JPEGs:\n"
+      "    16 cells filled on %u cores, the target sharing a cell's bytes\n",
+      photo_width * photo_height / 1000000, quemira::library::every_core());
   row("resident before", format("%8.1f MiB", mib(before)));
   row("peak while setting", format("%8.1f MiB", mib(peak)));
   row("bytes the boxes store, sixteen files", format("%8.1f MiB", mib(stored)));
@@ -296,8 +297,7 @@ void still_speed(const char* name, const fs::path& path, const char* yardstick_n
   const std::string ratio =
       std::string("set_picture / that (goal at most ") + format("%.1f)", goal);
   row(ratio.c_str(), format("%8.2f", ours / alone));
-  row("peak resident above before (goal at most 16 MiB)",
-      format("%8.1f MiB", mib(peak - before)));
+  row("peak resident above before (goal at most 16 MiB)", format("%8.1f MiB", mib(peak - before)));
 }
 
 // Small files whose headers claim huge pictures, each set on a cell.

@@ -33,8 +33,8 @@ void fill_board(const game::GameState& state, unsigned at_once) {
   std::vector<Load> loads;
   for (std::int32_t k = 1; k <= filled; ++k) {
     const ui::PictureBox& cell = *state.cell_table.element(k);
-    loads.push_back({state.image_list.element(k), cell.inner_width(), cell.inner_height(),
-                     cell.background()});
+    loads.push_back(
+        {state.image_list.element(k), cell.inner_width(), cell.inner_height(), cell.background()});
   }
   const ui::Resampling resampling = ui::resampling();
 
@@ -53,7 +53,7 @@ void fill_board(const game::GameState& state, unsigned at_once) {
     }
   };
   {
-    // Declared last, so that they are joined before what they work on goes.
+    // Joined at the end of this block, before the cells are set.
     std::vector<std::jthread> helpers;
     // A thread the system will not start leaves its share to the others.
     try {

@@ -53,16 +53,16 @@ TEST(BoardFill, SideBySideGivesTheBoardThatSettingEachCellInTurnGives) {
   convert_to("bitmap.bmp", {"-size", "40x90", "gradient:green-yellow"});
   convert_to("translucent.png",
              {"-size", "64x64", "xc:none", "-fill", "#FF000080", "-draw", "circle 32,32 32,8"});
-  convert_to("frames.gif", {"-delay", "10", "-size", "16x16", "xc:red", "xc:blue", "+dither",
-                            "-colors", "2"});
+  convert_to("frames.gif",
+             {"-delay", "10", "-size", "16x16", "xc:red", "xc:blue", "+dither", "-colors", "2"});
   // Named as a PNG, yet the bytes decide.
   convert_to("icon-bytes.png", {"-size", "32x32", "xc:navy"}, "ico:");
   tree.make_file("P/text.jpg", "这不是一张图片");
   tree.make_link("P/gone.jpg", tree.path("nowhere.jpg"));
   convert_to("wide.jpeg", {"-size", "500x20", "gradient:white-black"});
-  const std::vector<core::Text> names = {"photo.jpg",      "gone.jpg",       "bitmap.bmp",
-                                         "translucent.png", "frames.gif",    "text.jpg",
-                                         "icon-bytes.png", "wide.jpeg"};
+  const std::vector<core::Text> names = {"photo.jpg",       "gone.jpg",   "bitmap.bmp",
+                                         "translucent.png", "frames.gif", "text.jpg",
+                                         "icon-bytes.png",  "wide.jpeg"};
 
   // The board as setting each cell from its file, one after another, makes it.
   ui::MainWindow one_by_one;

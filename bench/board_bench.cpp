@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 constexpr int photo_width = 6000;
 constexpr int photo_height = 4000;
-constexpr int rounds = 7;
+constexpr int rounds = 9;
 
 bool run(const std::vector<std::string>& command) {
   std::vector<char*> argv;
@@ -49,9 +49,10 @@ double seconds(const std::function<void()>& work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double median(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+// Side by side work needs the cores to itself: the quickest run is the one
+// the rest of the machine disturbed least.
+double best(const std::vector<double>& times) {
+  return *std::min_element(times.begin(), times.end());
 }
 
 void row(const char* what, const char* pattern, double value) {
@@ -115,11 +116,11 @@ int main() {
     serial_times.push_back(one_thread);
     parallel_times.push_back(every_core);
   }
-  const double refresh = median(refresh_times);
-  const double one_thread = median(serial_times);
-  const double every_core = median(parallel_times);
+  const double refresh = best(refresh_times);
+  const double one_thread = best(serial_times);
+  const double every_core = best(parallel_times);
 
-  std::printf("Board fill of sixteen %dx%d JPEGs (%.1f MiB each), %u cores, median of %d\n",
+  std::printf("Board fill of sixteen %dx%d JPEGs (%.1f MiB each), %u cores, best of %d\n",
               photo_width, photo_height, static_cast<double>(fs::file_size(photo)) / 1048576.0,
               library::every_core(), rounds);
   row("cells filled by the refresh", "%8.0f", refreshed.cells_filled());

@@ -1,5 +1,6 @@
 #include "app/out_of_memory.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <exception>
 #include <new>
@@ -9,7 +10,8 @@
 namespace {
 
 // The size of the last allocation the system refused, for the box's text.
-std::size_t refused_size = 0;
+// The board fill allocates on several threads at once.
+std::atomic<std::size_t> refused_size{0};
 
 }  // namespace
 
@@ -17,7 +19,7 @@ std::size_t refused_size = 0;
 // array and nothrow forms come through here as well.
 void* operator new(std::size_t size) {
   if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  refused_size = size;
+  refused_size.store(size, std::memory_order_relaxed);
   throw std::bad_alloc();
 }
 
@@ -32,7 +34,7 @@ void end_with_fatal_box_when_out_of_memory() {
       try {
         std::rethrow_exception(current);
       } catch (const std::bad_alloc&) {
-        core::fatal_out_of_memory(refused_size);
+        core::fatal_out_of_memory(refused_size.load(std::memory_order_relaxed));
       } catch (...) {
       }
     }

@@ -152,7 +152,7 @@ double seconds_per_frame_step(const ByteData& gif, int steps, double& set_second
   Board board;
   std::vector<std::uint8_t> drawn;
   const auto set_start = Clock::now();
-  for (auto& cell : board.cells) cell->set_picture(gif);
+  for (auto& cell : board.cells) cell->set_picture(ByteData(gif));
   set_seconds = seconds_since(set_start) / 16;
   for (auto& cell : board.cells) {
     PictureBox* box = cell.get();
@@ -197,7 +197,7 @@ void huge_screen() {
   reset_peak();
   const long long before = resident("VmRSS");
   const auto start = Clock::now();
-  for (auto& cell : empty.cells) cell->set_picture(gif);
+  for (auto& cell : empty.cells) cell->set_picture(ByteData(gif));
   const double time = seconds_since(start);
   const long long peak = resident("VmHWM");
   std::printf("(b) Sixteen %zu-byte GIFs claiming an 8192x8191 screen set on the cells\n",
@@ -229,7 +229,7 @@ LoopFigures run_window(const ByteData& picture, double seconds) {
   quemira::ui::MainWindow window;
   quemira::ui::MainWindowView view(window);
   view.show();
-  for (PictureBox& cell : window.cells) cell.set_picture(picture);
+  for (PictureBox& cell : window.cells) cell.set_picture(ByteData(picture));
   for (int i = 0; i < 20; ++i) Fl::wait(0.01);
   Probe probe{Clock::now() + std::chrono::milliseconds(10)};
   Fl::add_timeout(0.01, Probe::fire, &probe);

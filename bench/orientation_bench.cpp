@@ -40,7 +40,7 @@ std::vector<double> interleaved_medians(int rounds, PictureBox& box,
   std::vector<std::vector<double>> times(pictures.size());
   for (int round = 0; round < rounds; ++round) {
     for (std::size_t i = 0; i < pictures.size(); ++i)
-      times[i].push_back(seconds([&] { box.set_picture(pictures[i]); }));
+      times[i].push_back(seconds([&] { box.set_picture(ByteData(pictures[i])); }));
   }
   std::vector<double> medians;
   for (std::vector<double>& t : times) {

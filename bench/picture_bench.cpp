@@ -25,6 +25,9 @@
 #include <vector>
 
 #include "core/byte_data.h"
+#include "core/encoding.h"
+#include "game/game_state.h"
+#include "library/board_fill.h"
 #include "ui/decode/decoders.h"
 #include "ui/main_window.h"
 #include "ui/manual_animation_clock.h"
@@ -37,6 +40,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using quemira::core::ByteData;
+using quemira::core::SharedBytes;
 using quemira::ui::PictureBox;
 
 constexpr int photo_width = 6000;
@@ -164,7 +168,9 @@ Fixtures make_fixtures(const fs::path& folder) {
 }
 
 void jpeg_speed(const Fixtures& f) {
-  const ByteData jpeg = read_file(f.photo_jpeg);
+  // Shared with the box, as a board fill hands its buffer over: setting the
+  // picture copies no bytes.
+  const SharedBytes jpeg = read_file(f.photo_jpeg);
   PictureBox cell(quemira::ui::cell_inner_width, quemira::ui::cell_inner_height, quemira::ui::white,
                   true);
   const auto [ours, djpeg, djpeg_start] = interleaved_medians<3>(
@@ -180,12 +186,12 @@ void jpeg_speed(const Fixtures& f) {
     quemira::ui::Surface surface{quemira::ui::cell_inner_width, quemira::ui::cell_inner_height, {}};
     full = median_seconds(3, [&] {
       quemira::ui::StretchSink sink(quemira::ui::white, quemira::ui::resampling(), surface);
-      quemira::ui::decode::decode_jpeg(jpeg, photo_width, photo_height, sink);
+      quemira::ui::decode::decode_jpeg(jpeg.bytes(), photo_width, photo_height, sink);
     });
   }
 
   std::printf("(a) A %dx%d JPEG (%.1f MiB) set on a cell, median of 9 rounds\n", photo_width,
-              photo_height, mib(static_cast<long long>(jpeg.size())));
+              photo_height, mib(static_cast<long long>(jpeg.bytes().size())));
   row("set_picture", format("%8.1f ms", ours * 1000));
   row("djpeg -scale 1/8 -outfile /dev/null, whole process", format("%8.1f ms", djpeg * 1000));
   row("  of which starting djpeg on an 8x8 JPEG", format("%8.1f ms", djpeg_start * 1000));
@@ -200,19 +206,24 @@ void board_memory(const Fixtures& f) {
   reset_peak();
   const long long before = resident("VmRSS");
   quemira::ui::MainWindow window;
-  std::vector<PictureBox*> boxes;
-  for (PictureBox& cell : window.cells) boxes.push_back(&cell);
-  boxes.push_back(&window.target);
-  // As the board fill does: each file read, handed to its box, let go.
-  for (PictureBox* box : boxes) box->set_picture(read_file(f.photo_jpeg));
+  quemira::game::GameState state;
+  quemira::game::window_created(state, window);
+  // As a refresh and a Start do: the sixteen cells read and decoded on every
+  // core, then the target set from a cell, sharing its bytes.
+  const quemira::core::Text path = *quemira::core::text_from_utf8(f.photo_jpeg.string());
+  for (std::size_t k = 0; k < window.cells.size(); ++k) state.image_list.append(path);
+  quemira::library::fill_board(state, quemira::library::every_core());
+  window.target.set_picture(window.cells[0].picture());
   const long long peak = resident("VmHWM");
-  const long long stored = file_size * static_cast<long long>(boxes.size());
+  const long long stored = file_size * static_cast<long long>(window.cells.size());
 
-  std::printf("(b) Peak resident memory while 17 boxes are set from %d-megapixel JPEGs\n",
-              photo_width * photo_height / 1000000);
+  std::printf(
+      "(b) Peak resident memory while 17 boxes are set from %d-megapixel JPEGs:\n"
+      "    16 cells filled on %u cores, the target sharing a cell's bytes\n",
+      photo_width * photo_height / 1000000, quemira::library::every_core());
   row("resident before", format("%8.1f MiB", mib(before)));
   row("peak while setting", format("%8.1f MiB", mib(peak)));
-  row("bytes the boxes store", format("%8.1f MiB", mib(stored)));
+  row("bytes the boxes store, sixteen files", format("%8.1f MiB", mib(stored)));
   row("peak - before - stored (goal at most 32 MiB)",
       format("%8.1f MiB", mib(peak - before - stored)));
 }
@@ -259,17 +270,16 @@ void bmp_rows_alone(const ByteData& bmp) {
 }
 
 // Time against the yardstick in alternate rounds, then the resident peak of
-// setting a new box, less the copy of the bytes the box keeps.
+// setting a new box. The box shares the bytes it is given, so the peak is
+// what decoding takes.
 void still_speed(const char* name, const fs::path& path, const char* yardstick_name,
                  void (*yardstick)(const ByteData&), double goal) {
-  const ByteData data = read_file(path);
+  const SharedBytes data = read_file(path);
   PictureBox cell(quemira::ui::cell_inner_width, quemira::ui::cell_inner_height, quemira::ui::white,
                   true);
-  const auto [ours, alone] =
-      interleaved_medians<2>(7, {[&] { cell.set_picture(data); }, [&] { yardstick(data); }});
-  cell.set_picture(ByteData());
-  // A new box, so that its copy of the bytes is new memory too and the
-  // figure less that copy is what decoding takes.
+  const auto [ours, alone] = interleaved_medians<2>(
+      7, {[&] { cell.set_picture(data); }, [&] { yardstick(data.bytes()); }});
+  cell.set_picture(SharedBytes());
   malloc_trim(0);
   reset_peak();
   const long long before = resident("VmRSS");
@@ -279,7 +289,7 @@ void still_speed(const char* name, const fs::path& path, const char* yardstick_n
     fresh.set_picture(data);
   }
   const long long peak = resident("VmHWM");
-  const double stored = static_cast<double>(data.size());
+  const double stored = static_cast<double>(data.bytes().size());
 
   std::printf("    %s (%.1f MiB), median of 7 rounds\n", name, mib(static_cast<long long>(stored)));
   row("set_picture", format("%8.1f ms", ours * 1000));
@@ -287,9 +297,7 @@ void still_speed(const char* name, const fs::path& path, const char* yardstick_n
   const std::string ratio =
       std::string("set_picture / that (goal at most ") + format("%.1f)", goal);
   row(ratio.c_str(), format("%8.2f", ours / alone));
-  row("peak resident above before", format("%8.1f MiB", mib(peak - before)));
-  row("  less the copy the box stores (goal at most 16 MiB)",
-      format("%8.1f MiB", mib(peak - before) - mib(static_cast<long long>(stored))));
+  row("peak resident above before (goal at most 16 MiB)", format("%8.1f MiB", mib(peak - before)));
 }
 
 // Small files whose headers claim huge pictures, each set on a cell.
@@ -350,7 +358,8 @@ void bombs(const fs::path& folder) {
                     quemira::ui::white, true);
     reset_peak();
     const long long before = resident("VmRSS");
-    const double time = median_seconds(5, [&] { cell.set_picture(data); });
+    const SharedBytes shared = ByteData(data);
+    const double time = median_seconds(5, [&] { cell.set_picture(shared); });
     const long long peak = resident("VmHWM");
     row(name.c_str(), format("%8.1f ms", time * 1000));
     row("  peak resident above before", format("%8.1f MiB", mib(peak - before)));
@@ -362,7 +371,7 @@ void animation_memory(const Fixtures& f) {
   PictureBox cell(quemira::ui::cell_inner_width, quemira::ui::cell_inner_height, quemira::ui::white,
                   true);
   const ByteData gif = read_file(f.animation_gif);
-  cell.set_picture(gif);
+  cell.set_picture(ByteData(gif));
 
   // Freed memory is reused, so the resident peak barely moves; the heap in
   // use after each frame shows what the animation holds.

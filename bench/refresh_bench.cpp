@@ -200,7 +200,7 @@ class Game {
   void refresh() { library::refresh_from(picture_root_, state_, window_); }
   int cells_filled() const {
     int filled = 0;
-    for (const ui::PictureBox& cell : window_.cells) filled += !cell.get_picture().empty();
+    for (const ui::PictureBox& cell : window_.cells) filled += !cell.picture().bytes().empty();
     return filled;
   }
 

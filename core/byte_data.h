@@ -39,4 +39,36 @@ class DefaultInitAllocator : public std::allocator<T> {
 // new bytes unset: whoever grows it writes them.
 using ByteData = std::vector<std::uint8_t, DefaultInitAllocator<std::uint8_t>>;
 
+// Byte data that never change once made, shared by whoever holds them
+// instead of copied: a picture's bytes are stored once however many boxes
+// hold them. Equality is byte data equality; the same bytes held twice are
+// equal at once, without comparing them.
+class SharedBytes {
+ public:
+  SharedBytes() = default;
+  // Takes the buffer over without copying its bytes. Memory refused for
+  // sharing them leaves no bytes, as memory refused for a picture leaves a
+  // box without one.
+  SharedBytes(ByteData&& bytes) noexcept {
+    if (bytes.empty()) return;
+    try {
+      bytes_ = std::make_shared<const ByteData>(std::move(bytes));
+    } catch (const std::bad_alloc&) {
+    }
+  }
+
+  // Empty byte data when none are held.
+  const ByteData& bytes() const {
+    static const ByteData none;
+    return bytes_ ? *bytes_ : none;
+  }
+
+  friend bool operator==(const SharedBytes& a, const SharedBytes& b) {
+    return a.bytes_ == b.bytes_ || a.bytes() == b.bytes();
+  }
+
+ private:
+  std::shared_ptr<const ByteData> bytes_;
+};
+
 }  // namespace quemira::core

@@ -9,13 +9,15 @@ namespace {
 
 // Shows one cell's picture enlarged and records where the first cell with the
 // same bytes stands; with duplicates that is the earlier cell, not the drawn.
+// The target shares the cell's bytes rather than copying them, and the
+// comparison is still of the bytes, so two files alike count as one picture.
 void choose_target(ui::MainWindow& window) {
   window.target.show();
   const std::int32_t target_cell = core::random_generator().random_number(1, 16);
-  const core::ByteData target_picture = window.cells[target_cell - 1].get_picture();
+  const core::SharedBytes target_picture = window.cells[target_cell - 1].picture();
   window.target.set_picture(target_picture);
   for (std::int32_t cell = 1; cell <= 16; ++cell) {
-    if (window.target.get_picture() == window.cells[cell - 1].get_picture()) {
+    if (window.target.picture() == window.cells[cell - 1].picture()) {
       window.answer.set_text(cell_name(cell));
       return;
     }

@@ -1,10 +1,8 @@
 #include "library/refresh.h"
 
-#include <algorithm>
-
-#include "core/file_read.h"
 #include "core/platform.h"
 #include "core/program_directory.h"
+#include "library/board_fill.h"
 #include "library/folder_listing.h"
 #include "library/image_collection.h"
 #include "library/line_choice.h"
@@ -36,17 +34,10 @@ void reset_question_view(ui::MainWindow& window) {
 }
 
 void reset_board(ui::MainWindow& window) {
-  for (ui::PictureBox& cell : window.cells) cell.set_picture({});
+  for (ui::PictureBox& cell : window.cells) cell.set_picture(core::SharedBytes());
   for (ui::PictureBox& cell : window.cells) cell.show();
   window.column_header.show();
   window.row_header.show();
-}
-
-// Path k goes to cell k, also when an earlier file could not be read.
-void fill_board(const game::GameState& state) {
-  const std::int32_t filled = std::min(state.image_list.count(), state.cell_table.count());
-  for (std::int32_t k = 1; k <= filled; ++k)
-    state.cell_table.element(k)->set_picture(core::read_whole_file(state.image_list.element(k)));
 }
 
 }  // namespace
@@ -67,7 +58,7 @@ void refresh_from(const core::Text& picture_root, game::GameState& state, ui::Ma
   const core::Text chosen_folder = choose_line(window.folder_list.text(), "\r\n");
   reset_board(window);
   state.image_list = collect_images(chosen_folder, state.cell_table.count());
-  fill_board(state);
+  fill_board(state, every_core());
   state.image_list = {};
 }
 

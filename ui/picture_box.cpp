@@ -1,6 +1,7 @@
 #include "ui/picture_box.h"
 
 #include <new>
+#include <utility>
 
 #include "ui/decode/decoders.h"
 #include "ui/decode/exif.h"
@@ -37,21 +38,55 @@ bool decode_still(decode::Format format, decode::Bytes bytes, int box_width, int
 
 }  // namespace
 
+// The surface shows the background until the picture has come whole: a
+// picture cut short shows nothing of itself.
+PreparedPicture prepare_picture(core::SharedBytes bytes, int width, int height, Rgb background,
+                                Resampling resampling) {
+  PreparedPicture prepared{std::move(bytes), std::nullopt, std::nullopt};
+  const core::ByteData& data = prepared.bytes.bytes();
+  const decode::Format format = decode::recognise(data);
+  if (format == decode::Format::none) return prepared;
+  try {
+    if (format == decode::Format::gif) {
+      prepared.animation = decode_gif_animation(data, width, height, background, resampling);
+      return prepared;
+    }
+    // The picture is stretched as stored into the box turned back, then turned
+    // upright at box size.
+    const int orientation = decode::exif_orientation(format, data);
+    Surface stored = stored_surface(orientation, width, height);
+    StretchSink sink(background, resampling, stored);
+    if (decode_still(format, data, stored.width, stored.height, sink) && sink.finish()) {
+      Surface upright{width, height, {}};
+      turn_upright(stored, orientation, upright);
+      prepared.still = std::move(upright);
+    }
+  } catch (const std::bad_alloc&) {
+    prepared.still.reset();
+    prepared.animation.reset();
+  }
+  return prepared;
+}
+
 PictureBox::PictureBox(int inner_width, int inner_height, Rgb background, bool visible)
     : Control(visible), background_(background), surface_{inner_width, inner_height, {}} {
   fill_background();
 }
 
-void PictureBox::set_picture(const core::ByteData& data) {
+void PictureBox::set_picture(core::SharedBytes bytes) {
+  set_picture(prepare_picture(std::move(bytes), surface_.width, surface_.height, background_,
+                              resampling()));
+}
+
+void PictureBox::set_picture(PreparedPicture prepared) {
   player_.reset();
   animation_.reset();
-  try {
-    picture_ = data;
-  } catch (const std::bad_alloc&) {
-    picture_ = core::ByteData();
-  }
-  fill_background();
-  if (!picture_.empty()) show_picture();
+  picture_ = std::move(prepared.bytes);
+  if (prepared.still)
+    surface_ = std::move(*prepared.still);
+  else
+    fill_background();
+  animation_ = std::move(prepared.animation);
   changed();
 }
 
@@ -62,29 +97,6 @@ const Surface& PictureBox::paint() {
     player_ = std::make_unique<FramePlayer>(animation_->ends, [this] { changed(); });
   }
   return animation_->frames[player_ ? player_->frame() : 0];
-}
-
-// The surface shows the background until the picture has come whole: a
-// picture cut short shows nothing of itself.
-void PictureBox::show_picture() {
-  const decode::Format format = decode::recognise(picture_);
-  try {
-    if (format == decode::Format::gif) {
-      animation_ = decode_gif_animation(picture_, surface_.width, surface_.height, background_,
-                                        resampling());
-      return;
-    }
-    // The picture is stretched as stored into the box turned back, then turned
-    // upright at box size.
-    const int orientation = decode::exif_orientation(format, picture_);
-    Surface stored = stored_surface(orientation, surface_.width, surface_.height);
-    StretchSink sink(background_, resampling(), stored);
-    if (decode_still(format, picture_, stored.width, stored.height, sink) && sink.finish())
-      turn_upright(stored, orientation, surface_);
-  } catch (const std::bad_alloc&) {
-    animation_.reset();
-    fill_background();
-  }
 }
 
 void PictureBox::fill_background() {

@@ -7,9 +7,26 @@
 #include "core/control.h"
 #include "ui/animation_timer.h"
 #include "ui/gif_animation.h"
+#include "ui/stretch.h"
 #include "ui/surface.h"
 
 namespace quemira::ui {
+
+// The undecoded bytes of a picture with everything a box of one size and
+// background shows for them, made ready away from the box.
+struct PreparedPicture {
+  core::SharedBytes bytes;
+  // A still picture at the box's size, or a GIF's frames at that size;
+  // neither when the bytes hold no picture the box can show.
+  std::optional<Surface> still;
+  std::optional<GifAnimation> animation;
+};
+
+// Decodes the bytes straight to a width x height box on that background.
+// A pure function of its arguments, so it may run on any thread, several at
+// once; memory refused while decoding leaves no picture to show.
+PreparedPicture prepare_picture(core::SharedBytes bytes, int width, int height, Rgb background,
+                                Resampling resampling);
 
 // Stores the undecoded bytes of one picture, exactly as set, and shows the
 // image they hold stretched over the area inside its border. The image is
@@ -19,9 +36,12 @@ class PictureBox : public core::Control {
  public:
   PictureBox(int inner_width, int inner_height, Rgb background, bool visible);
 
-  void set_picture(const core::ByteData& data);
-  // A new copy; memory refused for it ends the program like any new value.
-  core::ByteData get_picture() const { return picture_; }
+  // Decodes the picture for this box, with the program's resampling.
+  void set_picture(core::SharedBytes bytes);
+  // A picture prepared for this box's inner size and background.
+  void set_picture(PreparedPicture prepared);
+  // The bytes last set, shared, never copied: they do not change.
+  const core::SharedBytes& picture() const { return picture_; }
 
   // What the area inside the border shows now. A GIF starts playing the first
   // time its box is painted.
@@ -33,9 +53,8 @@ class PictureBox : public core::Control {
 
  private:
   void fill_background();
-  void show_picture();
 
-  core::ByteData picture_;
+  core::SharedBytes picture_;
   Rgb background_;
   Surface surface_;
   std::optional<GifAnimation> animation_;

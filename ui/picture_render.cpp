@@ -16,6 +16,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "core/byte_data.h"
 #include "ui/manual_animation_clock.h"
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
       argc == 7 ? number(argv[6], 0, std::numeric_limits<int>::max()) : std::optional<int>(0);
   if (!width || !height || !colour || !milliseconds) return usage();
 
-  const auto bytes = read_file(argv[1]);
+  auto bytes = read_file(argv[1]);
   if (!bytes) {
     std::fprintf(stderr, "picture-render: cannot read %s\n", argv[1]);
     return 1;
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
 
   quemira::ui::ManualAnimationClock clock;
   quemira::ui::PictureBox box(*width, *height, *colour, true);
-  box.set_picture(*bytes);
+  box.set_picture(std::move(*bytes));
   box.paint();
   clock.stall(*milliseconds);
   if (!write_png(argv[5], box.paint())) {

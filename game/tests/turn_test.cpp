@@ -64,7 +64,8 @@ class Turn : public testing::Test {
   void board_of(const std::vector<ByteData>& pictures) {
     window.start_button.show();
     window.guess.set_text("");
-    for (std::size_t k = 0; k < pictures.size(); ++k) window.cells[k].set_picture(pictures[k]);
+    for (std::size_t k = 0; k < pictures.size(); ++k)
+      window.cells[k].set_picture(ByteData(pictures[k]));
   }
 
   ui::MainWindow window;
@@ -119,10 +120,13 @@ TEST_F(Turn, AnswerIsTheFirstCellHoldingTheTargetsBytes) {
   for (const Case& c : cases) {
     ui::MainWindow fresh_window;
     core::random_generator() = generator_drawing_first(c.drawn);
-    for (std::size_t k = 0; k < c.board.size(); ++k) fresh_window.cells[k].set_picture(c.board[k]);
+    for (std::size_t k = 0; k < c.board.size(); ++k)
+      fresh_window.cells[k].set_picture(ByteData(c.board[k]));
     start(fresh_window);
     EXPECT_EQ(fresh_window.answer.text(), c.answer) << "cell " << c.drawn << " drawn";
-    EXPECT_EQ(fresh_window.target.get_picture(), fresh_window.cells[c.drawn - 1].get_picture());
+    // The drawn cell's very bytes, shared rather than copied.
+    EXPECT_EQ(&fresh_window.target.picture().bytes(),
+              &fresh_window.cells[c.drawn - 1].picture().bytes());
   }
 }
 

@@ -4,6 +4,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -45,7 +46,7 @@ class Refresh : public testing::Test {
   std::vector<std::string> pictures() {
     std::vector<std::string> pictures;
     for (const ui::PictureBox& cell : window_.cells) {
-      const core::ByteData data = cell.get_picture();
+      const core::ByteData& data = cell.picture().bytes();
       pictures.emplace_back(data.begin(), data.end());
     }
     return pictures;
@@ -75,10 +76,10 @@ class Refresh : public testing::Test {
     window_.guess.set_text("B3");
     window_.answer.set_text("C2");
     window_.target.show();
-    window_.target.set_picture({'t'});
+    window_.target.set_picture(core::ByteData{'t'});
     for (ui::PictureBox& cell : window_.cells) {
       cell.hide();
-      cell.set_picture({'o', 'l', 'd'});
+      cell.set_picture(core::ByteData{'o', 'l', 'd'});
     }
     window_.column_header.hide();
     window_.row_header.hide();
@@ -261,10 +262,14 @@ TEST_F(Refresh, FillsSixteenCellsAndNeverOpensTheRest) {
   refresh();
   std::vector<core::Text> first_sixteen = tree_.enumeration_order("图片/P", jpgs);
   first_sixteen.resize(16);
-  EXPECT_EQ(opened.names(), first_sixteen);
-  EXPECT_EQ(never_opened.openings(), std::vector<core::Text>{});
   std::vector<std::string> expected;
   for (const core::Text& name : first_sixteen) expected.push_back("图片/P/" + name);
+  // Each once, in whatever order the files were read side by side.
+  std::vector<core::Text> opened_names = opened.names();
+  std::ranges::sort(opened_names);
+  std::ranges::sort(first_sixteen);
+  EXPECT_EQ(opened_names, first_sixteen);
+  EXPECT_EQ(never_opened.openings(), std::vector<core::Text>{});
   EXPECT_EQ(pictures(), expected);
 }
 
@@ -343,7 +348,7 @@ TEST_F(Refresh, NestedInAnotherRefreshsListingRunsToTheEndFirst) {
 TEST_F(Refresh, StopsWhenTheWindowIsClosedDuringTheListing) {
   tree_.make_file("图片/P/p.jpg", "P");
   tree_.make_file("图片/Q/q.jpg", "Q");
-  window_.cells[0].set_picture({'o', 'l', 'd'});
+  window_.cells[0].set_picture(core::ByteData{'o', 'l', 'd'});
   const std::uint32_t generator_before = core::random_generator().state();
   during_listing_ = [&] { window_.mark_closed(); };
   refresh();

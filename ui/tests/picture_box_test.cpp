@@ -89,23 +89,22 @@ TEST_F(PictureBoxTest, KeepsExactlyTheBytesSetWhetherOrNotTheyAreAnImage) {
   count_changes(cell);
   cell.set_picture(image_file(folder, 1, 1, {1, 2, 3, 255}, "png"));
   for (const ByteData& picture : pictures) {
-    cell.set_picture(picture);
-    EXPECT_EQ(cell.get_picture(), picture);
+    cell.set_picture(ByteData(picture));
+    EXPECT_EQ(cell.picture().bytes(), picture);
     EXPECT_TRUE(only(cell.paint(), white));
   }
   EXPECT_EQ(changes, 1 + static_cast<int>(std::size(pictures)));
 }
 
-TEST_F(PictureBoxTest, GetPictureGivesIndependentCopies) {
+TEST_F(PictureBoxTest, ACopyOfThePictureChangesWithoutTouchingTheBox) {
   const ByteData picture = image_file(folder, 2, 2, std::vector<std::uint8_t>(16, 200), "png");
-  cell.set_picture(picture);
-  ByteData first = cell.get_picture();
-  const ByteData second = cell.get_picture();
-  EXPECT_EQ(first, second);
-  EXPECT_NE(first.data(), second.data());
-  first[0] ^= 0xFF;
-  first.clear();
-  EXPECT_EQ(cell.get_picture(), picture);
+  cell.set_picture(ByteData(picture));
+  ByteData copy = cell.picture().bytes();
+  EXPECT_EQ(copy, picture);
+  copy[0] ^= 0xFF;
+  copy.clear();
+  EXPECT_EQ(cell.picture().bytes(), picture);
+  EXPECT_FALSE(only(cell.paint(), white));
 }
 
 TEST_F(PictureBoxTest, TranslucentPngIsLaidOverTheBoxBackground) {
@@ -119,15 +118,15 @@ TEST_F(PictureBoxTest, TranslucentPngIsLaidOverTheBoxBackground) {
   };
   for (const Case& c : {Case{white, {177, 132, 252}}, Case{button_face, {169, 124, 245}}}) {
     PictureBox actual_size(3, 1, c.background, true);
-    actual_size.set_picture(png);
+    actual_size.set_picture(ByteData(png));
     const Surface& shown = actual_size.paint();
     EXPECT_EQ(pixel(shown, 0, 0), (Rgb{255, 0, 0}));
     EXPECT_EQ(pixel(shown, 1, 0), c.translucent);
     EXPECT_EQ(pixel(shown, 2, 0), c.background);
   }
 
-  cell.set_picture(png);
-  target.set_picture(png);
+  cell.set_picture(ByteData(png));
+  target.set_picture(ByteData(png));
   EXPECT_EQ(pixel(cell.paint(), 0, 127), (Rgb{255, 0, 0}));
   EXPECT_EQ(pixel(cell.paint(), 112, 127), white);
   EXPECT_EQ(pixel(target.paint(), 0, 245), (Rgb{255, 0, 0}));
@@ -158,7 +157,7 @@ TEST_F(PictureBoxTest, EveryStillFormatFillsTheWholeBox) {
   };
   for (const Case& c : cases) {
     for (PictureBox* box : {&cell, &target}) {
-      box->set_picture(c.picture);
+      box->set_picture(ByteData(c.picture));
       const Surface& shown = box->paint();
       const std::pair<int, int> spots[] = {
           {0, 0}, {shown.width - 1, shown.height - 1}, {shown.width / 2, shown.height / 2}};

@@ -126,7 +126,7 @@ TEST_F(PictureOrientationTest, BrokenExifShowsThePictureAsStored) {
   };
   for (const ByteData& picture : pictures) {
     PictureBox box(3 * block / 2, 2 * block / 2, white, true);
-    box.set_picture(picture);
+    box.set_picture(ByteData(picture));
     EXPECT_EQ(shown_blocks(box.paint(), 8), stored);
   }
 }

@@ -1,0 +1,135 @@
+// Figures for filling the board: a refresh whose chosen folder holds sixteen
+// 24-megapixel JPEGs, set against the same board filled one cell after
+// another on one thread, which is what a refresh would cost without the other
+// cores. The fixture is made with ImageMagick in a temporary folder.
+
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/encoding.h"
+#include "core/text.h"
+#include "game/game_state.h"
+#include "library/board_fill.h"
+#include "library/refresh.h"
+#include "ui/main_window.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace quemira;
+namespace fs = std::filesystem;
+
+constexpr int photo_width = 6000;
+constexpr int photo_height = 4000;
+constexpr int rounds = 9;
+
+bool run(const std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+double seconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Side by side work needs the cores to itself: the quickest run is the one
+// the rest of the machine disturbed least.
+double best(const std::vector<double>& times) {
+  return *std::min_element(times.begin(), times.end());
+}
+
+void row(const char* what, const char* pattern, double value) {
+  std::printf("  %-62s ", what);
+  std::printf(pattern, value);
+  std::printf("\n");
+}
+
+// A window with its game state, as the program has them.
+struct Game {
+  Game() { game::window_created(state, window); }
+  int cells_filled() const {
+    int filled = 0;
+    for (const ui::PictureBox& cell : window.cells) filled += !cell.picture().bytes().empty();
+    return filled;
+  }
+  ui::MainWindow window;
+  game::GameState state;
+};
+
+}  // namespace
+
+int main() {
+  char pattern[] = "/tmp/quemira-board-bench-XXXXXX";
+  if (!mkdtemp(pattern)) return 1;
+  const fs::path top = pattern;
+  const fs::path folder = top / core::utf8_from_text("图片") / "photos";
+  fs::create_directories(folder);
+  const fs::path photo = top / "photo.jpg";
+  std::fprintf(stderr, "making %s\n", photo.c_str());
+  if (!run({"convert", "-seed", "7", "-size",
+            std::to_string(photo_width) + "x" + std::to_string(photo_height), "plasma:fractal",
+            "-quality", "90", photo.string()})) {
+    std::fprintf(stderr, "board_bench: convert could not make %s\n", photo.c_str());
+    return 1;
+  }
+  std::vector<core::Text> paths;
+  for (int k = 1; k <= 16; ++k) {
+    const fs::path copy = folder / ("photo" + std::to_string(k) + ".jpg");
+    fs::copy_file(photo, copy);
+    paths.push_back(*core::text_from_utf8(copy.string()));
+  }
+  const core::Text picture_root = core::concat(*core::text_from_utf8(top.string()), "/图片/");
+
+  Game refreshed, serial, parallel;
+  const auto fill = [&](Game& game, unsigned at_once) {
+    for (const core::Text& path : paths) game.state.image_list.append(path);
+    library::fill_board(game.state, at_once);
+    game.state.image_list = {};
+  };
+  // By turns, so that the load of the rest of the machine meets all alike;
+  // the first round warms the file cache.
+  std::vector<double> refresh_times, serial_times, parallel_times;
+  for (int round = 0; round <= rounds; ++round) {
+    const double refresh =
+        seconds([&] { library::refresh_from(picture_root, refreshed.state, refreshed.window); });
+    const double one_thread = seconds([&] { fill(serial, 1); });
+    const double every_core = seconds([&] { fill(parallel, library::every_core()); });
+    if (round == 0) continue;
+    refresh_times.push_back(refresh);
+    serial_times.push_back(one_thread);
+    parallel_times.push_back(every_core);
+  }
+  const double refresh = best(refresh_times);
+  const double one_thread = best(serial_times);
+  const double every_core = best(parallel_times);
+
+  std::printf("Board fill of sixteen %dx%d JPEGs (%.1f MiB each), %u cores, best of %d\n",
+              photo_width, photo_height, static_cast<double>(fs::file_size(photo)) / 1048576.0,
+              library::every_core(), rounds);
+  row("cells filled by the refresh", "%8.0f", refreshed.cells_filled());
+  row("refresh", "%8.0f ms", refresh * 1000);
+  row("board fill on every core", "%8.0f ms", every_core * 1000);
+  row("board fill one cell after another on one thread", "%8.0f ms", one_thread * 1000);
+  row("refresh / one cell after another (goal at most 0.6)", "%8.2f", refresh / one_thread);
+  row("fill on every core / one cell after another", "%8.2f", every_core / one_thread);
+
+  fs::remove_all(top);
+  return 0;
+}

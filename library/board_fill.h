@@ -1,0 +1,18 @@
+#pragma once
+
+#include "game/game_state.h"
+
+namespace quemira::library {
+
+// How many files a board fill reads and decodes at once: one for each core.
+unsigned every_core();
+
+// Sets cell k's picture to the bytes of image path k, for k from 1 to the
+// smaller of the path and cell counts; a file that cannot be read leaves its
+// own cell empty and paths after the last cell are never read. Up to
+// `at_once` files are read and decoded side by side, the calling thread
+// among them; once all are ready the cells are set in cell order on the
+// calling thread. No window events are handled meanwhile.
+void fill_board(const game::GameState& state, unsigned at_once);
+
+}  // namespace quemira::library

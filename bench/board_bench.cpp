@@ -3,18 +3,15 @@
 // another on one thread, which is what a refresh would cost without the other
 // cores. The fixture is made with ImageMagick in a temporary folder.
 
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "bench/measure.h"
 #include "core/encoding.h"
 #include "core/text.h"
 #include "game/game_state.h"
@@ -22,32 +19,16 @@
 #include "library/refresh.h"
 #include "ui/main_window.h"
 
-extern char** environ;
-
 namespace {
 
 using namespace quemira;
 namespace fs = std::filesystem;
+using bench::run;
+using bench::seconds;
 
 constexpr int photo_width = 6000;
 constexpr int photo_height = 4000;
 constexpr int rounds = 9;
-
-bool run(const std::vector<std::string>& command) {
-  std::vector<char*> argv;
-  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-double seconds(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // Side by side work needs the cores to itself: the quickest run is the one
 // the rest of the machine disturbed least.

@@ -6,24 +6,19 @@
 // and are left out without one.
 
 #include <FL/Fl.H>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/measure.h"
 #include "core/byte_data.h"
 #include "ui/main_window.h"
 #include "ui/main_window_view.h"
@@ -31,29 +26,17 @@
 #include "ui/picture_box.h"
 #include "ui/toolkit_pictures.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
+using quemira::bench::mib;
+using quemira::bench::read_file;
+using quemira::bench::reset_peak;
+using quemira::bench::resident;
+using quemira::bench::run;
 using quemira::core::ByteData;
 using quemira::ui::PictureBox;
 using Clock = std::chrono::steady_clock;
-
-bool run(const std::vector<std::string>& command) {
-  std::vector<char*> argv;
-  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-ByteData read_file(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // A GIF of whole frames, each the picture turned a little further.
 ByteData animation(const fs::path& folder, int side, int frames, int delay_centiseconds) {
@@ -115,18 +98,6 @@ double processor_seconds() {
   return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
-
-long long resident(const char* field) {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind(field, 0) == 0) return std::stoll(line.substr(line.find(':') + 1)) * 1024;
-  }
-  return -1;
-}
-
-void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-double mib(long long bytes) { return static_cast<double>(bytes) / 1048576.0; }
 
 void row(const char* what, const char* pattern, double value) {
   char figure[64];

@@ -3,54 +3,23 @@
 // same run. The picture is stretched before it is turned, so the turn costs
 // no more than a copy of the cell's pixels whatever the photo's size.
 
-#include <stdlib.h>
-
-#include <algorithm>
-#include <array>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "bench/measure.h"
 #include "core/byte_data.h"
 #include "ui/decode/tests/exif_writer.h"
 #include "ui/decode/tests/imagemagick.h"
 #include "ui/main_window.h"
 #include "ui/picture_box.h"
 
-namespace {
-
 namespace im = quemira::ui::decode::imagemagick;
 namespace exif = quemira::ui::decode::exif_writer;
+using quemira::bench::interleaved_medians;
 using quemira::core::ByteData;
 using quemira::ui::PictureBox;
-
-double seconds(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Each picture set in turn, round after round, so that a busy machine slows
-// all of them alike; the median of each.
-std::vector<double> interleaved_medians(int rounds, PictureBox& box,
-                                        const std::vector<ByteData>& pictures) {
-  std::vector<std::vector<double>> times(pictures.size());
-  for (int round = 0; round < rounds; ++round) {
-    for (std::size_t i = 0; i < pictures.size(); ++i)
-      times[i].push_back(seconds([&] { box.set_picture(ByteData(pictures[i])); }));
-  }
-  std::vector<double> medians;
-  for (std::vector<double>& t : times) {
-    std::sort(t.begin(), t.end());
-    medians.push_back(t[t.size() / 2]);
-  }
-  return medians;
-}
-
-}  // namespace
 
 int main() {
   im::Folder folder;
@@ -78,10 +47,13 @@ int main() {
 
   PictureBox cell(quemira::ui::cell_inner_width, quemira::ui::cell_inner_height, quemira::ui::white,
                   true);
-  const std::vector<double> jpeg_times =
-      interleaved_medians(9, cell, {picture_data(jpeg), turned_jpeg(3), turned_jpeg(6)});
-  const std::vector<double> png_times =
-      interleaved_medians(3, cell, {picture_data(png), turned_png(6)});
+  const auto setting = [&cell](ByteData picture) {
+    return [&cell, picture] { cell.set_picture(ByteData(picture)); };
+  };
+  const auto jpeg_times = interleaved_medians<3>(
+      9, {setting(picture_data(jpeg)), setting(turned_jpeg(3)), setting(turned_jpeg(6))});
+  const auto png_times =
+      interleaved_medians<2>(3, {setting(picture_data(png)), setting(turned_png(6))});
 
   std::printf("Upright photos: a 4000x3000 picture set on a cell, medians in one run\n");
   const auto row = [](const char* what, double value, const char* unit) {

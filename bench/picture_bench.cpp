@@ -5,25 +5,17 @@
 
 #include <malloc.h>
 #include <png.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <array>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/measure.h"
 #include "core/byte_data.h"
 #include "core/encoding.h"
 #include "game/game_state.h"
@@ -34,11 +26,17 @@
 #include "ui/picture_box.h"
 #include "ui/stretch.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
+using quemira::bench::interleaved_medians;
+using quemira::bench::median_seconds;
+using quemira::bench::mib;
+using quemira::bench::read_file;
+using quemira::bench::reset_peak;
+using quemira::bench::resident;
+using quemira::bench::run;
+using quemira::bench::seconds;
 using quemira::core::ByteData;
 using quemira::core::SharedBytes;
 using quemira::ui::PictureBox;
@@ -50,16 +48,6 @@ constexpr int gif_width = 320;
 constexpr int gif_height = 240;
 constexpr int gif_delay_centiseconds = 4;
 
-bool run(const std::vector<std::string>& command) {
-  std::vector<char*> argv;
-  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 void make(const fs::path& file, const std::vector<std::string>& convert_arguments) {
   std::fprintf(stderr, "making %s\n", file.filename().c_str());
   std::vector<std::string> command{"convert"};
@@ -70,55 +58,6 @@ void make(const fs::path& file, const std::vector<std::string>& convert_argument
     std::exit(1);
   }
 }
-
-ByteData read_file(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-double seconds(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median_seconds(int runs, const std::function<void()>& work) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) times.push_back(seconds(work));
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
-// Runs the pieces of work in turn, round after round, so that a busy machine
-// slows each of them alike and their ratio holds.
-template <std::size_t count>
-std::array<double, count> interleaved_medians(
-    int rounds, const std::array<std::function<void()>, count>& works) {
-  std::array<std::vector<double>, count> times;
-  for (int round = 0; round < rounds; ++round) {
-    for (std::size_t i = 0; i < count; ++i) times[i].push_back(seconds(works[i]));
-  }
-  std::array<double, count> medians;
-  for (std::size_t i = 0; i < count; ++i) {
-    std::sort(times[i].begin(), times[i].end());
-    medians[i] = times[i][times[i].size() / 2];
-  }
-  return medians;
-}
-
-// Resident memory in bytes: "VmRSS" now, or "VmHWM" at its peak.
-long long resident(const char* field) {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind(field, 0) == 0) return std::stoll(line.substr(line.find(':') + 1)) * 1024;
-  }
-  return -1;
-}
-
-// Starts the peak over from the present resident size.
-void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-double mib(long long bytes) { return bytes / 1048576.0; }
 
 void row(const char* what, const std::string& figure) {
   std::printf("  %-58s %s\n", what, figure.c_str());
@@ -352,7 +291,9 @@ void bombs(const fs::path& folder) {
     files.push_back(
         {"whole flat 4000x4000 PNG (" + std::to_string(png.size() / 1024) + " KiB)", png});
   }
-  std::printf("(d) Small files claiming huge pictures, or holding a large flat one, set on a cell,\n    median of 5\n");
+  std::printf(
+      "(d) Small files claiming huge pictures, or holding a large flat one, set on a cell,\n    "
+      "median of 5\n");
   for (const auto& [name, data] : files) {
     PictureBox cell(quemira::ui::cell_inner_width, quemira::ui::cell_inner_height,
                     quemira::ui::white, true);

@@ -25,6 +25,7 @@
 #include "core/encoding.h"
 #include "core/file_read.h"
 #include "game/game_state.h"
+#include "library/image_collection.h"
 #include "library/refresh.h"
 #include "ui/main_window.h"
 
@@ -232,6 +233,17 @@ void print_against_floor(const char* what, const core::Text& picture_root, const
   print_row(what, {timing.first, game.cells_filled()}, "one-pass floor", timing.second);
 }
 
+// The walk alone, without reading the sixteen files it finds: in a deep
+// chain those are opened by paths far longer than the system takes whole.
+void print_walk_against_floor(const char* what, const core::Text& chosen_folder,
+                              const fs::path& folder) {
+  int found = 0;
+  const Timing timing = median_milliseconds_by_turns(
+      [&] { found = library::collect_images(chosen_folder, 16).count(); },
+      [&] { walk_floor(folder); });
+  print_row(what, {timing.first, found}, "one-pass floor", timing.second);
+}
+
 }  // namespace
 
 int main() {
@@ -254,8 +266,9 @@ int main() {
     const fs::path chain_top = mkdtemp(chain_pattern);
     const fs::path chain = chain_top / on_disk("图片") / on_disk("链");
     build_chain(chain);
-    print_against_floor("1500-deep chain (no early stop)",
-                        core::concat(*core::text_from_utf8(chain_top.string()), "/图片/"), chain);
+    const core::Text chain_root = core::concat(*core::text_from_utf8(chain_top.string()), "/图片/");
+    print_against_floor("1500-deep chain (no early stop)", chain_root, chain);
+    print_walk_against_floor("  the walk alone", core::concat(chain_root, "链"), chain);
     fs::remove_all(chain_top);
   }
 

@@ -29,11 +29,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using quemira::bench::mib;
-using quemira::bench::read_file;
-using quemira::bench::reset_peak;
-using quemira::bench::resident;
-using quemira::bench::run;
+using namespace quemira::bench;
 using quemira::core::ByteData;
 using quemira::ui::PictureBox;
 using Clock = std::chrono::steady_clock;

@@ -29,14 +29,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using quemira::bench::interleaved_medians;
-using quemira::bench::median_seconds;
-using quemira::bench::mib;
-using quemira::bench::read_file;
-using quemira::bench::reset_peak;
-using quemira::bench::resident;
-using quemira::bench::run;
-using quemira::bench::seconds;
+using namespace quemira::bench;
 using quemira::core::ByteData;
 using quemira::core::SharedBytes;
 using quemira::ui::PictureBox;

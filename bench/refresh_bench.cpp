@@ -13,8 +13,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -22,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/measure.h"
 #include "core/encoding.h"
 #include "core/file_read.h"
 #include "game/game_state.h"
@@ -47,16 +46,7 @@ fs::path on_disk(const core::Text& name) { return core::utf8_from_text(name); }
 
 double median_milliseconds(const std::function<void()>& run) {
   for (int i = 0; i < warm_up_runs; ++i) run();
-  std::vector<double> times;
-  for (int i = 0; i < measured_runs; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    times.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  return bench::median_seconds(measured_runs, run) * 1000;
 }
 
 struct Timing {
@@ -72,20 +62,9 @@ Timing median_milliseconds_by_turns(const std::function<void()>& first,
     first();
     second();
   }
-  std::vector<double> first_times, second_times;
-  const auto time = [](const std::function<void()>& run) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-  };
-  for (int i = 0; i < measured_runs; ++i) {
-    first_times.push_back(time(first));
-    second_times.push_back(time(second));
-  }
-  std::sort(first_times.begin(), first_times.end());
-  std::sort(second_times.begin(), second_times.end());
-  return {first_times[first_times.size() / 2], second_times[second_times.size() / 2]};
+  const auto [first_seconds, second_seconds] =
+      bench::interleaved_medians<2>(measured_runs, {first, second});
+  return {first_seconds * 1000, second_seconds * 1000};
 }
 
 void write_file(const fs::path& path, const std::string& bytes) {

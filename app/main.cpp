@@ -6,11 +6,11 @@
 
 #include "app/command_line.h"
 #include "app/out_of_memory.h"
+#include "controls/main_window.h"
 #include "core/fatal_error.h"
 #include "game/game_state.h"
 #include "game/turn.h"
 #include "library/refresh.h"
-#include "ui/main_window.h"
 #include "ui/main_window_view.h"
 #include "ui/toolkit_options.h"
 #include "ui/toolkit_pictures.h"
@@ -30,15 +30,16 @@ using namespace quemira;
   core::fatal_error(std::nullopt, "载入启动窗口失败", "start-up: main window: " + reason);
 }
 
-void bind_handlers(const app::Options& options, game::GameState& state, ui::MainWindow& window) {
+void bind_handlers(const app::Options& options, game::GameState& state,
+                   controls::MainWindow& window) {
   window.refresh_button.clicked = [&] {
     library::refresh_from(options.picture_root, state, window);
   };
-  window.start_button.clicked = [&] { game::start(window); };
+  window.start_button.clicked = [&] { game::start(state, window); };
   window.confirm_button.clicked = [&] { game::confirm(state, window); };
-  for (ui::Label& selector : window.row_selectors)
+  for (controls::Label& selector : window.row_selectors)
     selector.double_clicked = [&window, &selector] { game::select_row(window, selector); };
-  for (ui::Label& selector : window.column_selectors)
+  for (controls::Label& selector : window.column_selectors)
     selector.double_clicked = [&window, &selector] { game::select_column(window, selector); };
 }
 
@@ -48,14 +49,14 @@ int main(int argc, char** argv) {
   const app::Options options = app::parse_command_line(argc, argv);
   app::end_with_fatal_box_when_out_of_memory();
   Fl::fatal = window_not_created;
-  Fl::background(ui::button_face.red, ui::button_face.green, ui::button_face.blue);
-  ui::use_toolkit_for_pictures();
+  Fl::background(picture::button_face.red, picture::button_face.green, picture::button_face.blue);
+  const picture::Resampling resampling = ui::use_toolkit_for_pictures();
   ui::use_toolkit_options();
 
   // Released when main returns, which is the clean-up at exit; a fatal error
   // ends the program without it.
   game::GameState state;
-  ui::MainWindow window;
+  controls::MainWindow window(resampling);
   bind_handlers(options, state, window);
 
   ui::MainWindowView view(window);

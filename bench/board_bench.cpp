@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "bench/measure.h"
+#include "controls/main_window.h"
 #include "core/encoding.h"
 #include "core/text.h"
 #include "game/game_state.h"
 #include "library/board_fill.h"
 #include "library/refresh.h"
-#include "ui/main_window.h"
 
 namespace {
 
@@ -47,10 +47,10 @@ struct Game {
   Game() { game::window_created(state, window); }
   int cells_filled() const {
     int filled = 0;
-    for (const ui::PictureBox& cell : window.cells) filled += !cell.picture().bytes().empty();
+    for (const controls::PictureBox& cell : window.cells) filled += !cell.picture().bytes().empty();
     return filled;
   }
-  ui::MainWindow window;
+  controls::MainWindow window;
   game::GameState state;
 };
 
@@ -91,7 +91,7 @@ int main() {
     const double refresh =
         seconds([&] { library::refresh_from(picture_root, refreshed.state, refreshed.window); });
     const double one_thread = seconds([&] { fill(serial, 1); });
-    const double every_core = seconds([&] { fill(parallel, library::every_core()); });
+    const double every_core = seconds([&] { fill(parallel, library::core_count()); });
     if (round == 0) continue;
     refresh_times.push_back(refresh);
     serial_times.push_back(one_thread);
@@ -103,7 +103,7 @@ int main() {
 
   std::printf("Board fill of sixteen %dx%d JPEGs (%.1f MiB each), %u cores, best of %d\n",
               photo_width, photo_height, static_cast<double>(fs::file_size(photo)) / 1048576.0,
-              library::every_core(), rounds);
+              library::core_count(), rounds);
   row("cells filled by the refresh", "%8.0f", refreshed.cells_filled());
   row("refresh", "%8.0f ms", refresh * 1000);
   row("board fill on every core", "%8.0f ms", every_core * 1000);

@@ -19,19 +19,19 @@
 #include <vector>
 
 #include "bench/measure.h"
+#include "controls/main_window.h"
+#include "controls/picture_box.h"
 #include "core/byte_data.h"
-#include "ui/main_window.h"
+#include "picture/manual_animation_clock.h"
 #include "ui/main_window_view.h"
-#include "ui/manual_animation_clock.h"
-#include "ui/picture_box.h"
 #include "ui/toolkit_pictures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace quemira::bench;
+using quemira::controls::PictureBox;
 using quemira::core::ByteData;
-using quemira::ui::PictureBox;
 using Clock = std::chrono::steady_clock;
 
 // A GIF of whole frames, each the picture turned a little further.
@@ -105,8 +105,9 @@ struct Board {
   std::vector<std::unique_ptr<PictureBox>> cells;
   Board() {
     for (int i = 0; i < 16; ++i) {
-      cells.push_back(std::make_unique<PictureBox>(
-          quemira::ui::cell_inner_width, quemira::ui::cell_inner_height, quemira::ui::white, true));
+      cells.push_back(std::make_unique<PictureBox>(quemira::controls::cell_inner_width,
+                                                   quemira::controls::cell_inner_height,
+                                                   quemira::picture::white, true));
     }
   }
 };
@@ -115,7 +116,7 @@ struct Board {
 // GIF: the timer's call and, for every cell whose frame changed, the repaint,
 // here a copy of the surface a window would draw.
 double seconds_per_frame_step(const ByteData& gif, int steps, double& set_seconds) {
-  quemira::ui::ManualAnimationClock clock;
+  quemira::picture::ManualAnimationClock clock;
   Board board;
   std::vector<std::uint8_t> drawn;
   const auto set_start = Clock::now();
@@ -193,7 +194,7 @@ struct Probe {
 };
 
 LoopFigures run_window(const ByteData& picture, double seconds) {
-  quemira::ui::MainWindow window;
+  quemira::controls::MainWindow window;
   quemira::ui::MainWindowView view(window);
   view.show();
   for (PictureBox& cell : window.cells) cell.set_picture(ByteData(picture));

@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "bench/measure.h"
+#include "controls/main_window.h"
+#include "controls/picture_box.h"
 #include "core/byte_data.h"
-#include "ui/decode/tests/exif_writer.h"
-#include "ui/decode/tests/imagemagick.h"
-#include "ui/main_window.h"
-#include "ui/picture_box.h"
+#include "picture/decode/tests/exif_writer.h"
+#include "picture/decode/tests/imagemagick.h"
 
-namespace im = quemira::ui::decode::imagemagick;
-namespace exif = quemira::ui::decode::exif_writer;
+namespace im = quemira::picture::decode::imagemagick;
+namespace exif = quemira::picture::decode::exif_writer;
 using quemira::bench::interleaved_medians;
+using quemira::controls::PictureBox;
 using quemira::core::ByteData;
-using quemira::ui::PictureBox;
 
 int main() {
   im::Folder folder;
@@ -45,8 +45,8 @@ int main() {
                              exif::tiff_with_orientation(exif::ByteOrder::little, orientation))));
   };
 
-  PictureBox cell(quemira::ui::cell_inner_width, quemira::ui::cell_inner_height, quemira::ui::white,
-                  true);
+  PictureBox cell(quemira::controls::cell_inner_width, quemira::controls::cell_inner_height,
+                  quemira::picture::white, true);
   const auto setting = [&cell](ByteData picture) {
     return [&cell, picture] { cell.set_picture(ByteData(picture)); };
   };

@@ -16,23 +16,23 @@
 #include <vector>
 
 #include "bench/measure.h"
+#include "controls/main_window.h"
+#include "controls/picture_box.h"
 #include "core/byte_data.h"
 #include "core/encoding.h"
 #include "game/game_state.h"
 #include "library/board_fill.h"
-#include "ui/decode/decoders.h"
-#include "ui/main_window.h"
-#include "ui/manual_animation_clock.h"
-#include "ui/picture_box.h"
-#include "ui/stretch.h"
+#include "picture/decode/decoders.h"
+#include "picture/manual_animation_clock.h"
+#include "picture/stretch.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace quemira::bench;
+using quemira::controls::PictureBox;
 using quemira::core::ByteData;
 using quemira::core::SharedBytes;
-using quemira::ui::PictureBox;
 
 constexpr int photo_width = 6000;
 constexpr int photo_height = 4000;
@@ -103,8 +103,8 @@ void jpeg_speed(const Fixtures& f) {
   // Shared with the box, as a board fill hands its buffer over: setting the
   // picture copies no bytes.
   const SharedBytes jpeg = read_file(f.photo_jpeg);
-  PictureBox cell(quemira::ui::cell_inner_width, quemira::ui::cell_inner_height, quemira::ui::white,
-                  true);
+  PictureBox cell(quemira::controls::cell_inner_width, quemira::controls::cell_inner_height,
+                  quemira::picture::white, true);
   const auto [ours, djpeg, djpeg_start] = interleaved_medians<3>(
       9, {[&] { cell.set_picture(jpeg); },
           [&] {
@@ -115,10 +115,12 @@ void jpeg_speed(const Fixtures& f) {
           }});
   double full = 0;
   {
-    quemira::ui::Surface surface{quemira::ui::cell_inner_width, quemira::ui::cell_inner_height, {}};
+    quemira::picture::Surface surface{
+        quemira::controls::cell_inner_width, quemira::controls::cell_inner_height, {}};
     full = median_seconds(3, [&] {
-      quemira::ui::StretchSink sink(quemira::ui::white, quemira::ui::resampling(), surface);
-      quemira::ui::decode::decode_jpeg(jpeg.bytes(), photo_width, photo_height, sink);
+      quemira::picture::StretchSink sink(quemira::picture::white,
+                                         quemira::picture::Resampling::smooth, surface);
+      quemira::picture::decode::decode_jpeg(jpeg.bytes(), photo_width, photo_height, sink);
     });
   }
 
@@ -137,14 +139,14 @@ void board_memory(const Fixtures& f) {
   const long long file_size = static_cast<long long>(fs::file_size(f.photo_jpeg));
   reset_peak();
   const long long before = resident("VmRSS");
-  quemira::ui::MainWindow window;
+  quemira::controls::MainWindow window;
   quemira::game::GameState state;
   quemira::game::window_created(state, window);
   // As a refresh and a Start do: the sixteen cells read and decoded on every
   // core, then the target set from a cell, sharing its bytes.
   const quemira::core::Text path = *quemira::core::text_from_utf8(f.photo_jpeg.string());
   for (std::size_t k = 0; k < window.cells.size(); ++k) state.image_list.append(path);
-  quemira::library::fill_board(state, quemira::library::every_core());
+  quemira::library::fill_board(state, quemira::library::core_count());
   window.target.set_picture(window.cells[0].picture());
   const long long peak = resident("VmHWM");
   const long long stored = file_size * static_cast<long long>(window.cells.size());
@@ -152,7 +154,7 @@ void board_memory(const Fixtures& f) {
   std::printf(
       "(b) Peak resident memory while 17 boxes are set from %d-megapixel JPEGs:\n"
       "    16 cells filled on %u cores, the target sharing a cell's bytes\n",
-      photo_width * photo_height / 1000000, quemira::library::every_core());
+      photo_width * photo_height / 1000000, quemira::library::core_count());
   row("resident before", format("%8.1f MiB", mib(before)));
   row("peak while setting", format("%8.1f MiB", mib(peak)));
   row("bytes the boxes store, sixteen files", format("%8.1f MiB", mib(stored)));
@@ -207,8 +209,8 @@ void bmp_rows_alone(const ByteData& bmp) {
 void still_speed(const char* name, const fs::path& path, const char* yardstick_name,
                  void (*yardstick)(const ByteData&), double goal) {
   const SharedBytes data = read_file(path);
-  PictureBox cell(quemira::ui::cell_inner_width, quemira::ui::cell_inner_height, quemira::ui::white,
-                  true);
+  PictureBox cell(quemira::controls::cell_inner_width, quemira::controls::cell_inner_height,
+                  quemira::picture::white, true);
   const auto [ours, alone] = interleaved_medians<2>(
       7, {[&] { cell.set_picture(data); }, [&] { yardstick(data.bytes()); }});
   cell.set_picture(SharedBytes());
@@ -216,8 +218,8 @@ void still_speed(const char* name, const fs::path& path, const char* yardstick_n
   reset_peak();
   const long long before = resident("VmRSS");
   {
-    PictureBox fresh(quemira::ui::cell_inner_width, quemira::ui::cell_inner_height,
-                     quemira::ui::white, true);
+    PictureBox fresh(quemira::controls::cell_inner_width, quemira::controls::cell_inner_height,
+                     quemira::picture::white, true);
     fresh.set_picture(data);
   }
   const long long peak = resident("VmHWM");
@@ -288,8 +290,8 @@ void bombs(const fs::path& folder) {
       "(d) Small files claiming huge pictures, or holding a large flat one, set on a cell,\n    "
       "median of 5\n");
   for (const auto& [name, data] : files) {
-    PictureBox cell(quemira::ui::cell_inner_width, quemira::ui::cell_inner_height,
-                    quemira::ui::white, true);
+    PictureBox cell(quemira::controls::cell_inner_width, quemira::controls::cell_inner_height,
+                    quemira::picture::white, true);
     reset_peak();
     const long long before = resident("VmRSS");
     const SharedBytes shared = ByteData(data);
@@ -301,9 +303,9 @@ void bombs(const fs::path& folder) {
 }
 
 void animation_memory(const Fixtures& f) {
-  quemira::ui::ManualAnimationClock clock;
-  PictureBox cell(quemira::ui::cell_inner_width, quemira::ui::cell_inner_height, quemira::ui::white,
-                  true);
+  quemira::picture::ManualAnimationClock clock;
+  PictureBox cell(quemira::controls::cell_inner_width, quemira::controls::cell_inner_height,
+                  quemira::picture::white, true);
   const ByteData gif = read_file(f.animation_gif);
   cell.set_picture(ByteData(gif));
 

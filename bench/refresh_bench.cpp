@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "bench/measure.h"
+#include "controls/main_window.h"
 #include "core/encoding.h"
 #include "core/file_read.h"
 #include "game/game_state.h"
 #include "library/image_collection.h"
 #include "library/refresh.h"
-#include "ui/main_window.h"
 
 namespace {
 
@@ -180,14 +180,15 @@ class Game {
   void refresh() { library::refresh_from(picture_root_, state_, window_); }
   int cells_filled() const {
     int filled = 0;
-    for (const ui::PictureBox& cell : window_.cells) filled += !cell.picture().bytes().empty();
+    for (const controls::PictureBox& cell : window_.cells)
+      filled += !cell.picture().bytes().empty();
     return filled;
   }
 
  private:
   core::Text picture_root_;
   game::GameState state_;
-  ui::MainWindow window_;
+  controls::MainWindow window_;
 };
 
 RefreshFigures time_refresh(const core::Text& picture_root) {
@@ -261,7 +262,7 @@ int main() {
     for (const core::Text& path : top_jpegs) core::read_whole_file(path);
   });
   // The part of a refresh that no walk can save: the board takes the files.
-  ui::MainWindow board;
+  controls::MainWindow board;
   const double fill_sixteen = median_milliseconds([&] {
     for (std::size_t k = 0; k < top_jpegs.size(); ++k)
       board.cells[k].set_picture(core::read_whole_file(top_jpegs[k]));

@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
-#include "ui/decode/decoders.h"
+#include "picture/decode/decoders.h"
 
 // Takes a decoder's rows and stops the run when the decoder breaks the
 // sink's contract: rows of the wrong size, too many rows, or a picture said
 // to be whole that lacks some. Every pixel is read, so the sanitizers see
 // rows that point outside their buffers.
-class CheckedSink final : public quemira::ui::decode::RowSink {
+class CheckedSink final : public quemira::picture::decode::RowSink {
  public:
   bool begin(int width, int height, bool) override {
     if (begun_ || width <= 0 || height <= 0) std::abort();

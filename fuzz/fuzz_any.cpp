@@ -4,7 +4,7 @@
 #include "fuzz/checked_sink.h"
 #include "fuzz/gif_playback.h"
 
-using namespace quemira::ui::decode;
+using namespace quemira::picture::decode;
 
 // Arbitrary bytes through recognition and the decoder it picks, the way a
 // cell takes a picture: JPEG at the cell's size, a GIF played round twice.

@@ -7,6 +7,8 @@
 // nearly all black; they stream through at next to no cost, so the fuzzer
 // keeps them.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  decode_checked([&](auto& sink) { return quemira::ui::decode::decode_bmp({data, size}, sink); });
+  decode_checked([&](auto& sink) {
+    return quemira::picture::decode::decode_bmp({data, size}, sink);
+  });
   return 0;
 }

@@ -1,9 +1,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ui/decode/exif.h"
+#include "picture/decode/exif.h"
 
-using namespace quemira::ui::decode;
+using namespace quemira::picture::decode;
 
 // The same bytes walked as JPEG segments and as PNG chunks.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

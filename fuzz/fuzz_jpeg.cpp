@@ -6,7 +6,7 @@
 // A cell's size, where the scaled decode runs, and a size no image reaches,
 // where every pixel is decoded.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using quemira::ui::decode::decode_jpeg;
+  using quemira::picture::decode::decode_jpeg;
   decode_checked([&](auto& sink) { return decode_jpeg({data, size}, 113, 128, sink); });
   decode_checked([&](auto& sink) { return decode_jpeg({data, size}, 1 << 16, 1 << 16, sink); });
   return 0;

@@ -4,6 +4,8 @@
 #include "fuzz/checked_sink.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  decode_checked([&](auto& sink) { return quemira::ui::decode::decode_png({data, size}, sink); });
+  decode_checked([&](auto& sink) {
+    return quemira::picture::decode::decode_png({data, size}, sink);
+  });
   return 0;
 }

@@ -14,16 +14,16 @@ core::Text running_caption(const GameState& state) {
                       core::int_to_text(state.wrong_count), "）");
 }
 
-void update_running_caption(const GameState& state, ui::MainWindow& window) {
+void update_running_caption(const GameState& state, controls::MainWindow& window) {
   window.set_caption(running_caption(state));
 }
 
-void window_created(GameState& state, ui::MainWindow& window) {
+void window_created(GameState& state, controls::MainWindow& window) {
   state.guess_count = 0;
   state.right_count = 0;
   state.wrong_count = 0;
   update_running_caption(state, window);
-  for (ui::PictureBox& cell : window.cells) state.cell_table.append(&cell);
+  for (controls::PictureBox& cell : window.cells) state.cell_table.append(&cell);
 }
 
 }  // namespace quemira::game

@@ -7,49 +7,50 @@
 #include <thread>
 #include <vector>
 
+#include "controls/picture_box.h"
 #include "core/file_read.h"
-#include "ui/picture_box.h"
-#include "ui/stretch.h"
+#include "picture/stretch.h"
 
 namespace quemira::library {
 
 namespace {
 
-// What a file is decoded for: its cell's inner size and background, taken on
-// the calling thread so that the other threads touch no cell.
+// What a file is decoded for: its cell's inner size, background and
+// resampling, taken on the calling thread so that the other threads touch no
+// cell.
 struct Load {
   const core::Text& path;
   int width;
   int height;
-  ui::Rgb background;
+  picture::Rgb background;
+  picture::Resampling resampling;
 };
 
 }  // namespace
 
-unsigned every_core() { return std::max(1u, std::thread::hardware_concurrency()); }
+unsigned core_count() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 void fill_board(const game::GameState& state, unsigned at_once) {
   const std::int32_t filled = std::min(state.image_list.count(), state.cell_table.count());
   std::vector<Load> loads;
   for (std::int32_t k = 1; k <= filled; ++k) {
-    const ui::PictureBox& cell = *state.cell_table.element(k);
-    loads.push_back(
-        {state.image_list.element(k), cell.inner_width(), cell.inner_height(), cell.background()});
+    const controls::PictureBox& cell = *state.cell_table.element(k);
+    loads.push_back({state.image_list.element(k), cell.inner_width(), cell.inner_height(),
+                     cell.background(), cell.resampling()});
   }
-  const ui::Resampling resampling = ui::resampling();
 
   // Reading and decoding are pure functions of the file and the cell, and
   // neither lets an exception out, so each thread takes the next file due
   // until none is left.
-  std::vector<ui::PreparedPicture> prepared(loads.size());
+  std::vector<picture::PreparedPicture> prepared(loads.size());
   std::atomic<std::size_t> next{0};
   const auto prepare_due_files = [&] {
     for (;;) {
       const std::size_t i = next.fetch_add(1);
       if (i >= loads.size()) return;
       const Load& load = loads[i];
-      prepared[i] = ui::prepare_picture(core::read_whole_file(load.path), load.width, load.height,
-                                        load.background, resampling);
+      prepared[i] = picture::prepare_picture(core::read_whole_file(load.path), load.width,
+                                             load.height, load.background, load.resampling);
     }
   };
   {

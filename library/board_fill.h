@@ -5,7 +5,7 @@
 namespace quemira::library {
 
 // How many files a board fill reads and decodes at once: one for each core.
-unsigned every_core();
+unsigned core_count();
 
 // Sets cell k's picture to the bytes of image path k, for k from 1 to the
 // smaller of the path and cell counts; a file that cannot be read leaves its

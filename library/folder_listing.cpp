@@ -6,7 +6,7 @@
 namespace quemira::library {
 
 std::optional<core::List<core::Text>> list_picture_folders(const core::Text& root,
-                                                           const ui::MainWindow& window) {
+                                                           const controls::MainWindow& window) {
   core::Text directory = root;
   if (core::text_right(directory, 1) != "/") directory += "/";
   core::List<core::Text> folders;

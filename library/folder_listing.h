@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "controls/main_window.h"
 #include "core/list.h"
 #include "core/text.h"
-#include "ui/main_window.h"
 
 namespace quemira::library {
 
@@ -13,6 +13,6 @@ namespace quemira::library {
 // after every entry, so a refresh clicked meanwhile runs nested here; when one
 // of them closed the window, the listing gives nothing.
 std::optional<core::List<core::Text>> list_picture_folders(const core::Text& root,
-                                                           const ui::MainWindow& window);
+                                                           const controls::MainWindow& window);
 
 }  // namespace quemira::library

@@ -22,9 +22,9 @@ class WaitCursor {
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-void reset_question_view(ui::MainWindow& window) {
-  for (ui::Label& letter : window.row_selectors) letter.hide();
-  for (ui::Label& digit : window.column_selectors) digit.hide();
+void reset_question_view(controls::MainWindow& window) {
+  for (controls::Label& letter : window.row_selectors) letter.hide();
+  for (controls::Label& digit : window.column_selectors) digit.hide();
   window.prompt.hide();
   window.start_button.show();
   window.confirm_button.hide();
@@ -33,9 +33,9 @@ void reset_question_view(ui::MainWindow& window) {
   window.target.hide();
 }
 
-void reset_board(ui::MainWindow& window) {
-  for (ui::PictureBox& cell : window.cells) cell.set_picture(core::SharedBytes());
-  for (ui::PictureBox& cell : window.cells) cell.show();
+void reset_board(controls::MainWindow& window) {
+  for (controls::PictureBox& cell : window.cells) cell.set_picture(core::SharedBytes());
+  for (controls::PictureBox& cell : window.cells) cell.show();
   window.column_header.show();
   window.row_header.show();
 }
@@ -46,7 +46,8 @@ core::Text picture_root_beside_program() {
   return core::concat(core::program_directory(), "/图片/");
 }
 
-void refresh_from(const core::Text& picture_root, game::GameState& state, ui::MainWindow& window) {
+void refresh_from(const core::Text& picture_root, game::GameState& state,
+                  controls::MainWindow& window) {
   const WaitCursor busy;
   reset_question_view(window);
   const std::optional<core::List<core::Text>> folders = list_picture_folders(picture_root, window);
@@ -54,11 +55,11 @@ void refresh_from(const core::Text& picture_root, game::GameState& state, ui::Ma
   // ours to touch any more.
   if (!folders) return;
   for (std::int32_t i = 1; i <= folders->count(); ++i)
-    window.folder_list.append(core::concat(folders->element(i), "\r\n"));
-  const core::Text chosen_folder = choose_line(window.folder_list.text(), "\r\n");
+    state.folder_list += core::concat(folders->element(i), "\r\n");
+  const core::Text chosen_folder = choose_line(state.folder_list, "\r\n");
   reset_board(window);
   state.image_list = collect_images(chosen_folder, state.cell_table.count());
-  fill_board(state, every_core());
+  fill_board(state, core_count());
   state.image_list = {};
 }
 

@@ -2,13 +2,13 @@
 
 #include <FL/Enumerations.H>
 
-#include "ui/picture_box.h"
+#include "picture/pixels.h"
 
 namespace quemira::ui::colours {
 
-inline Fl_Color of(Rgb rgb) { return fl_rgb_color(rgb.red, rgb.green, rgb.blue); }
+inline Fl_Color of(picture::Rgb rgb) { return fl_rgb_color(rgb.red, rgb.green, rgb.blue); }
 
-inline const Fl_Color button_face = of(ui::button_face);
+inline const Fl_Color button_face = of(picture::button_face);
 inline const Fl_Color picture_frame = fl_rgb_color(100, 100, 100);
 inline const Fl_Color blue = fl_rgb_color(0, 0, 255);
 inline const Fl_Color red = fl_rgb_color(255, 0, 0);

@@ -15,7 +15,7 @@ namespace {
 
 // Keeps a widget's visibility in step with its control and repaints it on
 // every change of the control's state.
-void follow(core::Control& control, Fl_Widget& widget) {
+void follow(controls::Control& control, Fl_Widget& widget) {
   const auto sync = [&control, &widget] {
     if (control.visible() != (widget.visible() != 0)) {
       control.visible() ? widget.show() : widget.hide();
@@ -86,7 +86,7 @@ void draw_one_line(const std::string& text, int x, int y, int w, int h, const Te
 
 }  // namespace
 
-LabelView::LabelView(Label& label, int x, int y, int w, int h, TextLook look, Lines lines)
+LabelView::LabelView(controls::Label& label, int x, int y, int w, int h, TextLook look, Lines lines)
     : Fl_Widget(x, y, w, h), label_(label), look_(look), lines_(lines) {
   clear_visible_focus();
   follow(label_, *this);
@@ -114,23 +114,26 @@ int LabelView::handle(int event) {
   // Only the second press of a double-click on the same label counts; a third
   // press starts over, as a fresh click would.
   static const LabelView* last_pressed = nullptr;
-  const bool double_click = Fl::event_button() == FL_LEFT_MOUSE && Fl::event_clicks() % 2 == 1 &&
-                            last_pressed == this;
+  const bool double_click =
+      Fl::event_button() == FL_LEFT_MOUSE && Fl::event_clicks() % 2 == 1 && last_pressed == this;
   last_pressed = this;
   if (double_click && label_.double_clicked) label_.double_clicked();
   return 1;
 }
 
-ButtonView::ButtonView(Button& button, int x, int y, int w, int h, Fl_Font font, Fl_Fontsize size)
+ButtonView::ButtonView(controls::Button& button, int x, int y, int w, int h, Fl_Font font,
+                       Fl_Fontsize size)
     : Fl_Button(x, y, w, h), button_(button) {
   copy_label(core::utf8_from_text(button_.caption()).c_str());
   labelfont(font);
   labelsize(size);
   align(FL_ALIGN_CENTER | FL_ALIGN_WRAP | FL_ALIGN_INSIDE);
-  callback([](Fl_Widget*, void* data) {
-    auto& model = *static_cast<Button*>(data);
-    if (model.clicked) model.clicked();
-  }, &button_);
+  callback(
+      [](Fl_Widget*, void* data) {
+        auto& model = *static_cast<controls::Button*>(data);
+        if (model.clicked) model.clicked();
+      },
+      &button_);
   follow(button_, *this);
 }
 
@@ -153,25 +156,22 @@ int ButtonView::handle(int event) {
   }
 }
 
-EditBoxView::EditBoxView(core::EditBox& box, int x, int y, int w, int h, Look look)
-    : Fl_Widget(x, y, w, h), box_(box), look_(look) {
+EditBoxView::EditBoxView(controls::EditBox& box, int x, int y, int w, int h, TextLook look,
+                         Fl_Color background)
+    : Fl_Widget(x, y, w, h), box_(box), look_(look), background_(background) {
   follow(box_, *this);
 }
 
 EditBoxView::~EditBoxView() { box_.on_change(nullptr); }
 
 void EditBoxView::draw() {
-  fl_draw_box(look_.sunken_edge ? FL_DOWN_BOX : FL_FLAT_BOX, x(), y(), w(), h(), look_.background);
-  const int inset = look_.sunken_edge ? Fl::box_dx(FL_DOWN_BOX) + 1 : 1;
-  fl_font(look_.text.font, look_.text.size);
-  fl_color(look_.text.colour);
+  fl_draw_box(FL_FLAT_BOX, x(), y(), w(), h(), background_);
+  const int inset = 1;
+  fl_font(look_.font, look_.size);
+  fl_color(look_.colour);
   const std::string text = core::utf8_from_text(box_.text());
   fl_push_clip(x() + inset, y() + inset, w() - 2 * inset, h() - 2 * inset);
-  if (look_.lines == Lines::one) {
-    draw_one_line(text, x() + inset, y(), w() - 2 * inset, h(), look_.text);
-  } else {
-    draw_lines_from_top(text, x() + inset, y() + inset, w() - 2 * inset, look_.text);
-  }
+  draw_one_line(text, x() + inset, y(), w() - 2 * inset, h(), look_);
   fl_pop_clip();
 }
 
@@ -197,7 +197,7 @@ int EditBoxView::handle(int event) {
   }
 }
 
-PictureBoxView::PictureBoxView(PictureBox& box, int x, int y)
+PictureBoxView::PictureBoxView(controls::PictureBox& box, int x, int y)
     : Fl_Widget(x, y, box.inner_width() + 2, box.inner_height() + 2), box_(box) {
   clear_visible_focus();
   follow(box_, *this);
@@ -208,7 +208,7 @@ PictureBoxView::~PictureBoxView() { box_.on_change(nullptr); }
 void PictureBoxView::draw() {
   fl_color(colours::picture_frame);
   fl_rect(x(), y(), w(), h());
-  const Surface& surface = box_.paint();
+  const picture::Surface& surface = box_.paint();
   fl_draw_image(surface.rgb.data(), x() + 1, y() + 1, surface.width, surface.height, 3, 0);
 }
 

@@ -3,9 +3,9 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Widget.H>
 
-#include "core/edit_box.h"
-#include "ui/controls.h"
-#include "ui/picture_box.h"
+#include "controls/controls.h"
+#include "controls/edit_box.h"
+#include "controls/picture_box.h"
 
 // Toolkit widgets that draw the controls' state and report the player's
 // clicks into it. The state objects outlive the widgets.
@@ -23,7 +23,7 @@ class LabelView : public Fl_Widget {
   // A one-line label centres its caption vertically; a multi-line one breaks
   // it at line breaks and wraps long lines, from the top.
   enum class Lines { one, several };
-  LabelView(Label& label, int x, int y, int w, int h, TextLook look, Lines lines);
+  LabelView(controls::Label& label, int x, int y, int w, int h, TextLook look, Lines lines);
   ~LabelView() override;
 
  protected:
@@ -31,33 +31,28 @@ class LabelView : public Fl_Widget {
   int handle(int event) override;
 
  private:
-  Label& label_;
+  controls::Label& label_;
   TextLook look_;
   Lines lines_;
 };
 
 class ButtonView : public Fl_Button {
  public:
-  ButtonView(Button& button, int x, int y, int w, int h, Fl_Font font, Fl_Fontsize size);
+  ButtonView(controls::Button& button, int x, int y, int w, int h, Fl_Font font, Fl_Fontsize size);
   ~ButtonView() override;
 
  protected:
   int handle(int event) override;
 
  private:
-  Button& button_;
+  controls::Button& button_;
 };
 
 class EditBoxView : public Fl_Widget {
  public:
-  enum class Lines { one, several };
-  struct Look {
-    TextLook text;
-    Fl_Color background;
-    bool sunken_edge;
-    Lines lines;
-  };
-  EditBoxView(core::EditBox& box, int x, int y, int w, int h, Look look);
+  // One line of text on a flat background, with no edge.
+  EditBoxView(controls::EditBox& box, int x, int y, int w, int h, TextLook look,
+              Fl_Color background);
   ~EditBoxView() override;
 
  protected:
@@ -65,20 +60,21 @@ class EditBoxView : public Fl_Widget {
   int handle(int event) override;
 
  private:
-  core::EditBox& box_;
-  Look look_;
+  controls::EditBox& box_;
+  TextLook look_;
+  Fl_Color background_;
 };
 
 class PictureBoxView : public Fl_Widget {
  public:
-  PictureBoxView(PictureBox& box, int x, int y);
+  PictureBoxView(controls::PictureBox& box, int x, int y);
   ~PictureBoxView() override;
 
  protected:
   void draw() override;
 
  private:
-  PictureBox& box_;
+  controls::PictureBox& box_;
 };
 
 }  // namespace quemira::ui

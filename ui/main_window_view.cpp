@@ -39,20 +39,20 @@ int centred_top() {
 
 }  // namespace
 
-MainWindowView::MainWindowView(MainWindow& window)
+MainWindowView::MainWindowView(controls::MainWindow& window)
     : Fl_Double_Window(centred_left(), centred_top(), client_width, client_height),
       window_(window) {
   copy_label(core::utf8_from_text(window_.caption()).c_str());
   color(colours::button_face);
   size_range(least_client_width, least_client_height);
   icons(app_icons().data(), static_cast<int>(app_icons().size()));
-  callback([](Fl_Widget* widget, void* data) {
-    static_cast<MainWindow*>(data)->mark_closed();
-    widget->hide();
-  }, &window_);
-  window_.caption_changed = [this] {
-    copy_label(core::utf8_from_text(window_.caption()).c_str());
-  };
+  callback(
+      [](Fl_Widget* widget, void* data) {
+        static_cast<controls::MainWindow*>(data)->mark_closed();
+        widget->hide();
+      },
+      &window_);
+  window_.caption_changed = [this] { copy_label(core::utf8_from_text(window_.caption()).c_str()); };
   create_controls();
   end();
   // Resizing shows more or less of the button face; no control moves.
@@ -66,8 +66,6 @@ void MainWindowView::create_controls() {
   const Fonts& f = fonts();
   const TextLook row_letter{f.heiti_bold, 56, colours::blue, FL_ALIGN_CENTER};
   const TextLook column_digit{f.heiti_bold, 56, colours::red, FL_ALIGN_CENTER};
-  const TextLook plain_text{f.default_face, default_gui_font_size, colours::black, FL_ALIGN_LEFT};
-  const EditBoxView::Look store{plain_text, colours::white, true, EditBoxView::Lines::one};
 
   // Created in this order, the cell A1 first and the prompt last, so that
   // later controls lie above earlier ones and Tab visits them in this order.
@@ -78,14 +76,11 @@ void MainWindowView::create_controls() {
   for (int cell = 2; cell <= 16; ++cell)
     new PictureBoxView(window_.cells[cell - 1], columns[(cell - 1) % 4], rows[(cell - 1) / 4]);
   new ButtonView(window_.start_button, 296, 576, 80, 32, f.default_face, default_gui_font_size);
-  new EditBoxView(window_.folder_list, 664, 384, 128, 120,
-                  {plain_text, colours::white, true, EditBoxView::Lines::several});
   new LabelView(window_.column_header, 33, 5, 459, 21,
                 {f.heiti_bold, 29, colours::red, FL_ALIGN_LEFT}, Lines::one);
   new LabelView(window_.row_header, 0, 35, 32, 536,
                 {f.heiti_bold, 29, colours::blue, FL_ALIGN_CENTER}, Lines::several);
   new PictureBoxView(window_.target, 156, 48);
-  new EditBoxView(window_.answer, 680, 152, 80, 20, store);
   const int selector_lefts[] = {148, 217, 286, 356};
   for (int i = 0; i < 4; ++i)
     new LabelView(window_.row_selectors[i], selector_lefts[i], 304, 45, 45, row_letter, Lines::one);
@@ -93,8 +88,7 @@ void MainWindowView::create_controls() {
     new LabelView(window_.column_selectors[i], selector_lefts[i], 304, 45, 45, column_digit,
                   Lines::one);
   new EditBoxView(window_.guess, 236, 373, 80, 68,
-                  {{f.heiti_bold, 64, colours::dark_green, FL_ALIGN_CENTER}, colours::button_face,
-                   false, EditBoxView::Lines::one});
+                  {f.heiti_bold, 64, colours::dark_green, FL_ALIGN_CENTER}, colours::button_face);
   new ButtonView(window_.confirm_button, 236, 452, 80, 32, f.default_face, 21);
   new LabelView(window_.prompt, 104, 1, 334, 44,
                 {f.default_face_bold, 35, colours::magenta, FL_ALIGN_CENTER}, Lines::one);

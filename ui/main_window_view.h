@@ -2,7 +2,7 @@
 
 #include <FL/Fl_Double_Window.H>
 
-#include "ui/main_window.h"
+#include "controls/main_window.h"
 
 namespace quemira::ui {
 
@@ -10,13 +10,13 @@ namespace quemira::ui {
 // controls. Closing it (close box or Esc) marks the window state closed.
 class MainWindowView : public Fl_Double_Window {
  public:
-  explicit MainWindowView(MainWindow& window);
+  explicit MainWindowView(controls::MainWindow& window);
   ~MainWindowView() override;
 
  private:
   void create_controls();
 
-  MainWindow& window_;
+  controls::MainWindow& window_;
 };
 
 }  // namespace quemira::ui

@@ -9,8 +9,7 @@
 #include <functional>
 #include <utility>
 
-#include "ui/animation_timer.h"
-#include "ui/stretch.h"
+#include "picture/animation_timer.h"
 
 namespace quemira::ui {
 
@@ -22,7 +21,7 @@ namespace {
 // gets to draw or read input. A timer descriptor with an absolute deadline
 // knows nothing of lateness; the event loop watches it beside the display
 // connection, so its calls run on the user-interface thread, between events.
-class ToolkitAnimationTimer : public AnimationTimer {
+class ToolkitAnimationTimer : public picture::AnimationTimer {
  public:
   ToolkitAnimationTimer()
       : descriptor_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
@@ -60,13 +59,13 @@ class ToolkitAnimationTimer : public AnimationTimer {
 
 }  // namespace
 
-void use_toolkit_for_pictures() {
+picture::Resampling use_toolkit_for_pictures() {
   // Lives as long as the program: animations may run until the very end.
   static ToolkitAnimationTimer timer;
-  set_animation_timer(timer);
+  picture::set_animation_timer(timer);
   // The toolkit picks a visual of eight bits a channel only where the screen
   // has more than 16 bits a pixel.
-  set_resampling(Fl::visual(FL_RGB8) ? Resampling::smooth : Resampling::plain);
+  return Fl::visual(FL_RGB8) ? picture::Resampling::smooth : picture::Resampling::plain;
 }
 
 }  // namespace quemira::ui

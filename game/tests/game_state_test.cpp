@@ -6,13 +6,16 @@ namespace quemira::game {
 namespace {
 
 TEST(GameState, WindowCreatedZeroesCountsWritesCaptionAndFillsCellTable) {
-  ui::MainWindow window;
+  controls::MainWindow window;
   GameState state;
   state.guess_count = 7;
   window_created(state, window);
   EXPECT_EQ(window.caption(),
-            "Quemira\xA3\xA8\xB2\xC2\xCD\xBC\xB4\xCE\xCA\xFD\xA3\xBA" "0"
-            "  \xB2\xC2\xB6\xD4\xA3\xBA" "0  \xB2\xC2\xB4\xED\xA3\xBA" "0\xA3\xA9");
+            "Quemira\xA3\xA8\xB2\xC2\xCD\xBC\xB4\xCE\xCA\xFD\xA3\xBA"
+            "0"
+            "  \xB2\xC2\xB6\xD4\xA3\xBA"
+            "0  \xB2\xC2\xB4\xED\xA3\xBA"
+            "0\xA3\xA9");
   ASSERT_EQ(state.cell_table.count(), 16);
   EXPECT_EQ(state.cell_table.element(1), &window.cells[0]);
   EXPECT_EQ(state.cell_table.element(5), &window.cells[4]);
@@ -21,7 +24,8 @@ TEST(GameState, WindowCreatedZeroesCountsWritesCaptionAndFillsCellTable) {
 }
 
 TEST(GameState, CellNamesAreRowMajor) {
-  const std::pair<int, const char*> cases[] = {{1, "A1"}, {4, "A4"}, {5, "B1"}, {10, "C2"}, {16, "D4"}};
+  const std::pair<int, const char*> cases[] = {
+      {1, "A1"}, {4, "A4"}, {5, "B1"}, {10, "C2"}, {16, "D4"}};
   for (const auto& [cell, name] : cases) EXPECT_EQ(cell_name(cell), name);
 }
 

@@ -17,11 +17,12 @@ using core::Text;
 // Every change of a control's visibility, in the order it happened.
 class VisibilityLog {
  public:
-  explicit VisibilityLog(ui::MainWindow& window) {
+  explicit VisibilityLog(controls::MainWindow& window) {
     for (int k = 1; k <= 16; ++k) watch("cell " + std::to_string(k), window.cells[k - 1]);
     watch("target", window.target);
-    for (ui::Label& selector : window.row_selectors) watch("row " + selector.caption(), selector);
-    for (ui::Label& selector : window.column_selectors)
+    for (controls::Label& selector : window.row_selectors)
+      watch("row " + selector.caption(), selector);
+    for (controls::Label& selector : window.column_selectors)
       watch("column " + selector.caption(), selector);
     watch("column_header", window.column_header);
     watch("row_header", window.row_header);
@@ -29,14 +30,12 @@ class VisibilityLog {
     watch("start_button", window.start_button);
     watch("refresh_button", window.refresh_button);
     watch("confirm_button", window.confirm_button);
-    watch("folder_list", window.folder_list);
-    watch("answer", window.answer);
     watch("guess", window.guess);
   }
   std::vector<std::string> entries;
 
  private:
-  void watch(const std::string& name, core::Control& control) {
+  void watch(const std::string& name, controls::Control& control) {
     auto shown = std::make_shared<bool>(control.visible());
     control.on_change([this, name, shown, &control] {
       if (control.visible() == *shown) return;
@@ -68,7 +67,7 @@ class Turn : public testing::Test {
       window.cells[k].set_picture(ByteData(pictures[k]));
   }
 
-  ui::MainWindow window;
+  controls::MainWindow window;
   GameState state;
   std::vector<Text> boxes;
   Text caption_while_box_open;
@@ -93,7 +92,7 @@ core::RandomGenerator generator_drawing_first(std::int32_t cell) {
 TEST_F(Turn, StartHidesTheBoardShowsTheTargetAndRowSelectorsInOrder) {
   board_of({});
   VisibilityLog log(window);
-  start(window);
+  start(state, window);
   std::vector<std::string> expected = {"hide start_button", "show prompt"};
   for (int k = 1; k <= 16; ++k) expected.push_back("hide cell " + std::to_string(k));
   for (const char* step : {"hide column_header", "hide row_header", "show target", "show row A",
@@ -118,12 +117,13 @@ TEST_F(Turn, AnswerIsTheFirstCellHoldingTheTargetsBytes) {
   const std::vector<Case> cases = {
       {distinct, "C2"}, {duplicated, "A3"}, {five, "B2"}, {{}, "A1"}, {distinct, "D4", 16}};
   for (const Case& c : cases) {
-    ui::MainWindow fresh_window;
+    controls::MainWindow fresh_window;
     core::random_generator() = generator_drawing_first(c.drawn);
     for (std::size_t k = 0; k < c.board.size(); ++k)
       fresh_window.cells[k].set_picture(ByteData(c.board[k]));
-    start(fresh_window);
-    EXPECT_EQ(fresh_window.answer.text(), c.answer) << "cell " << c.drawn << " drawn";
+    GameState fresh_state;
+    start(fresh_state, fresh_window);
+    EXPECT_EQ(fresh_state.answer, c.answer) << "cell " << c.drawn << " drawn";
     // The drawn cell's very bytes, shared rather than copied.
     EXPECT_EQ(&fresh_window.target.picture().bytes(),
               &fresh_window.cells[c.drawn - 1].picture().bytes());
@@ -132,34 +132,35 @@ TEST_F(Turn, AnswerIsTheFirstCellHoldingTheTargetsBytes) {
 
 TEST_F(Turn, FiveImagesAndAnyLaterCellAnswersB2) {
   std::vector<ByteData> five;
-  for (int k = 1; k <= 5; ++k) five.push_back(bytes(core::concat("picture ", core::int_to_text(k))));
+  for (int k = 1; k <= 5; ++k)
+    five.push_back(bytes(core::concat("picture ", core::int_to_text(k))));
   board_of(five);
   // The fixed sequence draws 10, 4, 15, 5, 2: cells 4, 5 and 2 hold images.
   const Text expected[] = {"B2", "A4", "B2", "B1", "A2"};
   for (const Text& answer : expected) {
-    start(window);
-    EXPECT_EQ(window.answer.text(), answer);
+    start(state, window);
+    EXPECT_EQ(state.answer, answer);
   }
 }
 
 TEST_F(Turn, SelectorsBuildTheGuessAndHandOverInOrder) {
   board_of({});
-  start(window);
+  start(state, window);
   VisibilityLog log(window);
   select_row(window, window.row_selectors[2]);
   EXPECT_EQ(window.guess.text(), "C");
   select_column(window, window.column_selectors[1]);
   EXPECT_EQ(window.guess.text(), "C2");
-  EXPECT_EQ(log.entries, (std::vector<std::string>{
-                             "hide row A", "hide row B", "hide row C", "hide row D",
-                             "show column 1", "show column 2", "show column 3", "show column 4",
-                             "hide column 1", "hide column 2", "hide column 3", "hide column 4",
-                             "show confirm_button"}));
+  EXPECT_EQ(log.entries,
+            (std::vector<std::string>{"hide row A", "hide row B", "hide row C", "hide row D",
+                                      "show column 1", "show column 2", "show column 3",
+                                      "show column 4", "hide column 1", "hide column 2",
+                                      "hide column 3", "hide column 4", "show confirm_button"}));
 }
 
 TEST_F(Turn, ConfirmCountsShowsTheResultAndRewritesTheCaptionAfterTheBox) {
   board_of({});
-  start(window);  // empty board: the answer is A1
+  start(state, window);  // empty board: the answer is A1
   select_row(window, window.row_selectors[0]);
   select_column(window, window.column_selectors[0]);
   confirm(state, window);
@@ -167,7 +168,7 @@ TEST_F(Turn, ConfirmCountsShowsTheResultAndRewritesTheCaptionAfterTheBox) {
   EXPECT_EQ(caption_while_box_open, "Quemira（猜图次数：0  猜对：0  猜错：0）");
 
   board_of({});
-  start(window);
+  start(state, window);
   select_row(window, window.row_selectors[2]);
   select_column(window, window.column_selectors[1]);
   confirm(state, window);
@@ -181,15 +182,16 @@ TEST_F(Turn, ConfirmCountsShowsTheResultAndRewritesTheCaptionAfterTheBox) {
             "1  \xB2\xC2\xB4\xED\xA3\xBA"
             "1\xA3\xA9");
   EXPECT_EQ(window.guess.text(), "C2") << "the confirmed guess stays";
-  EXPECT_EQ(window.answer.text(), "A1") << "the answer stays";
+  EXPECT_EQ(state.answer, "A1") << "the answer stays";
 }
 
 TEST_F(Turn, NamingTheLaterOfTwoIdenticalCellsIsWrong) {
   std::vector<ByteData> board;
-  for (int k = 1; k <= 16; ++k) board.push_back(bytes(core::concat("picture ", core::int_to_text(k))));
+  for (int k = 1; k <= 16; ++k)
+    board.push_back(bytes(core::concat("picture ", core::int_to_text(k))));
   board[9] = board[2];
   board_of(board);
-  start(window);  // draws cell 10, whose bytes cell 3 holds first
+  start(state, window);  // draws cell 10, whose bytes cell 3 holds first
   select_row(window, window.row_selectors[2]);
   select_column(window, window.column_selectors[1]);
   confirm(state, window);

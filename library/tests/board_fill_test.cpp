@@ -7,13 +7,13 @@
 
 #include "core/file_read.h"
 #include "library/tests/temporary_tree.h"
-#include "ui/decode/tests/imagemagick.h"
-#include "ui/manual_animation_clock.h"
+#include "picture/decode/tests/imagemagick.h"
+#include "picture/manual_animation_clock.h"
 
 namespace quemira::library {
 namespace {
 
-namespace im = ui::decode::imagemagick;
+namespace im = picture::decode::imagemagick;
 
 // What a cell holds and shows.
 struct CellState {
@@ -24,10 +24,10 @@ struct CellState {
   bool operator==(const CellState&) const = default;
 };
 
-std::vector<CellState> cell_states(ui::MainWindow& window) {
+std::vector<CellState> cell_states(controls::MainWindow& window) {
   std::vector<CellState> states;
-  for (ui::PictureBox& cell : window.cells) {
-    const ui::Surface& painted = cell.paint();
+  for (controls::PictureBox& cell : window.cells) {
+    const picture::Surface& painted = cell.paint();
     states.push_back({cell.picture().bytes(), painted.width, painted.height, painted.rgb});
   }
   return states;
@@ -40,7 +40,7 @@ bool shows_a_picture(const CellState& cell) {
 }
 
 TEST(BoardFill, SideBySideGivesTheBoardThatSettingEachCellInTurnGives) {
-  const ui::ManualAnimationClock clock;
+  const picture::ManualAnimationClock clock;
   TemporaryTree tree;
   tree.make_folder("P");
   const auto convert_to = [&](const core::Text& name, std::vector<std::string> arguments,
@@ -65,7 +65,7 @@ TEST(BoardFill, SideBySideGivesTheBoardThatSettingEachCellInTurnGives) {
                                          "icon-bytes.png",  "wide.jpeg"};
 
   // The board as setting each cell from its file, one after another, makes it.
-  ui::MainWindow one_by_one;
+  controls::MainWindow one_by_one;
   for (std::size_t k = 0; k < names.size(); ++k)
     one_by_one.cells[k].set_picture(core::read_whole_file(tree.path("P/" + names[k])));
   const std::vector<CellState> expected = cell_states(one_by_one);
@@ -76,7 +76,7 @@ TEST(BoardFill, SideBySideGivesTheBoardThatSettingEachCellInTurnGives) {
   EXPECT_FALSE(expected[5].bytes.empty());
 
   for (const unsigned at_once : {1u, 2u, 16u}) {
-    ui::MainWindow window;
+    controls::MainWindow window;
     game::GameState state;
     game::window_created(state, window);
     for (const core::Text& name : names) state.image_list.append(tree.path("P/" + name));

@@ -45,7 +45,7 @@ class Refresh : public testing::Test {
 
   std::vector<std::string> pictures() {
     std::vector<std::string> pictures;
-    for (const ui::PictureBox& cell : window_.cells) {
+    for (const controls::PictureBox& cell : window_.cells) {
       const core::ByteData& data = cell.picture().bytes();
       pictures.emplace_back(data.begin(), data.end());
     }
@@ -67,17 +67,17 @@ class Refresh : public testing::Test {
 
   // Sets the window as it is in the middle of a turn.
   void play_a_turn() {
-    for (ui::Label& selector : window_.row_selectors) selector.show();
-    for (ui::Label& selector : window_.column_selectors) selector.show();
+    for (controls::Label& selector : window_.row_selectors) selector.show();
+    for (controls::Label& selector : window_.column_selectors) selector.show();
     window_.prompt.show();
     window_.start_button.hide();
     window_.confirm_button.show();
     window_.guess.show();
     window_.guess.set_text("B3");
-    window_.answer.set_text("C2");
+    state_.answer = "C2";
     window_.target.show();
     window_.target.set_picture(core::ByteData{'t'});
-    for (ui::PictureBox& cell : window_.cells) {
+    for (controls::PictureBox& cell : window_.cells) {
       cell.hide();
       cell.set_picture(core::ByteData{'o', 'l', 'd'});
     }
@@ -89,19 +89,21 @@ class Refresh : public testing::Test {
     bool reset = !window_.prompt.visible() && window_.start_button.visible() &&
                  !window_.confirm_button.visible() && !window_.guess.visible() &&
                  window_.guess.text().empty() && !window_.target.visible();
-    for (const ui::Label& selector : window_.row_selectors) reset = reset && !selector.visible();
-    for (const ui::Label& selector : window_.column_selectors) reset = reset && !selector.visible();
+    for (const controls::Label& selector : window_.row_selectors)
+      reset = reset && !selector.visible();
+    for (const controls::Label& selector : window_.column_selectors)
+      reset = reset && !selector.visible();
     return reset;
   }
   bool board_shown() {
     bool shown = window_.column_header.visible() && window_.row_header.visible();
-    for (const ui::PictureBox& cell : window_.cells) shown = shown && cell.visible();
+    for (const controls::PictureBox& cell : window_.cells) shown = shown && cell.visible();
     return shown;
   }
 
   TemporaryTree tree_;
   game::GameState state_;
-  ui::MainWindow window_;
+  controls::MainWindow window_;
   int pending_event_calls_ = 0;
   std::function<void()> during_listing_;
   std::vector<bool> wait_cursor_;
@@ -126,7 +128,7 @@ TEST_F(Refresh, ListsEveryPictureFolderOnEveryRefreshAndChoosesAmongAllLines) {
     // Every line is a candidate: line k of the field names folder k of a listing.
     const std::int32_t line = next_choice(listed * round);
     refresh();
-    EXPECT_EQ(window_.folder_list.text(), field) << "after refresh " << round;
+    EXPECT_EQ(state_.folder_list, field) << "after refresh " << round;
     EXPECT_EQ(pictures(), board({picture_of.at(folders[(line - 1) % listed])}))
         << "after refresh " << round;
   }
@@ -146,19 +148,19 @@ TEST_F(Refresh, DuringATurnDropsItBeforeListingAndShowsTheBoard) {
   EXPECT_TRUE(reset_before_listing);
   EXPECT_TRUE(question_view_reset());
   EXPECT_TRUE(board_shown());
-  EXPECT_EQ(window_.answer.text(), "C2");
+  EXPECT_EQ(state_.answer, "C2");
   EXPECT_EQ(pictures(), board({"P"}));
 }
 
 TEST_F(Refresh, MidTurnDropsTheTurnUncounted) {
   window_.start_button.show();
   window_.guess.set_text("");
-  game::start(window_);
+  game::start(state_, window_);
   game::select_row(window_, window_.row_selectors[1]);
   refresh();
   EXPECT_EQ(window_.guess.text(), "");
-  for (const ui::Label& selector : window_.row_selectors) EXPECT_FALSE(selector.visible());
-  for (const ui::Label& selector : window_.column_selectors) EXPECT_FALSE(selector.visible());
+  for (const controls::Label& selector : window_.row_selectors) EXPECT_FALSE(selector.visible());
+  for (const controls::Label& selector : window_.column_selectors) EXPECT_FALSE(selector.visible());
   EXPECT_FALSE(window_.confirm_button.visible());
   EXPECT_FALSE(window_.target.visible());
   EXPECT_FALSE(window_.prompt.visible());
@@ -183,7 +185,7 @@ TEST_F(Refresh, WithoutPictureFoldersLeavesAnEmptyBoardAndTheGeneratorAlone) {
     const std::uint32_t generator_before = core::random_generator().state();
     refresh();
     EXPECT_EQ(core::random_generator().state(), generator_before) << c.what;
-    EXPECT_EQ(window_.folder_list.text(), "") << c.what;
+    EXPECT_EQ(state_.folder_list, "") << c.what;
     EXPECT_EQ(pictures(), board({})) << c.what;
     EXPECT_TRUE(board_shown()) << c.what;
     EXPECT_TRUE(question_view_reset()) << c.what;
@@ -313,7 +315,7 @@ TEST_F(Refresh, AFolderRemovedAfterItWasListedGivesAnEmptyBoard) {
     if (pending_event_calls_ == 3) std::filesystem::remove_all(tree_.on_disk("图片/P"));
   };
   refresh();
-  EXPECT_EQ(window_.folder_list.text(), picture_root() + "P\r\n");
+  EXPECT_EQ(state_.folder_list, picture_root() + "P\r\n");
   EXPECT_EQ(pictures(), board({}));
   EXPECT_TRUE(board_shown());
 }
@@ -324,7 +326,7 @@ TEST_F(Refresh, ReadsFilesWhateverTheirNames) {
   tree_.make_file(core::concat("图片/风景/", *core::text_from_utf8("\xF0\x9F\x98\x80"), ".png"),
                   "smile");
   refresh();
-  EXPECT_EQ(window_.folder_list.text(), picture_root() + "风景\r\n");
+  EXPECT_EQ(state_.folder_list, picture_root() + "风景\r\n");
   EXPECT_EQ(pictures(), board({"mountain", "smile"}));
 }
 
@@ -334,11 +336,11 @@ TEST_F(Refresh, NestedInAnotherRefreshsListingRunsToTheEndFirst) {
   during_listing_ = [&] {
     if (std::exchange(nested, true)) return;
     refresh();
-    EXPECT_EQ(window_.folder_list.text(), picture_root() + "P\r\n");
+    EXPECT_EQ(state_.folder_list, picture_root() + "P\r\n");
     EXPECT_EQ(pictures(), board({"P"}));
   };
   refresh();
-  EXPECT_EQ(window_.folder_list.text(), picture_root() + "P\r\n" + picture_root() + "P\r\n");
+  EXPECT_EQ(state_.folder_list, picture_root() + "P\r\n" + picture_root() + "P\r\n");
   EXPECT_EQ(pictures(), board({"P"}));
   EXPECT_EQ(state_.image_list.count(), 0);
   EXPECT_EQ(pending_event_calls_, 2 * 3);
@@ -353,7 +355,7 @@ TEST_F(Refresh, StopsWhenTheWindowIsClosedDuringTheListing) {
   during_listing_ = [&] { window_.mark_closed(); };
   refresh();
   EXPECT_EQ(pending_event_calls_, 1);
-  EXPECT_EQ(window_.folder_list.text(), "");
+  EXPECT_EQ(state_.folder_list, "");
   EXPECT_EQ(pictures(), board({"old"}));
   EXPECT_EQ(core::random_generator().state(), generator_before);
   EXPECT_EQ(wait_cursor_, (std::vector<bool>{true, false}));

@@ -1,0 +1,42 @@
+#include "controls/picture_box.h"
+
+#include <utility>
+
+namespace quemira::controls {
+
+PictureBox::PictureBox(int inner_width, int inner_height, picture::Rgb background, bool visible,
+                       picture::Resampling resampling)
+    : Control(visible),
+      background_(background),
+      resampling_(resampling),
+      surface_{inner_width, inner_height, {}} {
+  fill(surface_, background_);
+}
+
+void PictureBox::set_picture(core::SharedBytes bytes) {
+  set_picture(picture::prepare_picture(std::move(bytes), surface_.width, surface_.height,
+                                       background_, resampling_));
+}
+
+void PictureBox::set_picture(picture::PreparedPicture prepared) {
+  player_.reset();
+  animation_.reset();
+  picture_ = std::move(prepared.bytes);
+  if (prepared.still)
+    surface_ = std::move(*prepared.still);
+  else
+    fill(surface_, background_);
+  animation_ = std::move(prepared.animation);
+  changed();
+}
+
+// A one-frame animation has nothing to play.
+const picture::Surface& PictureBox::paint() {
+  if (!animation_) return surface_;
+  if (!player_ && animation_->frames.size() > 1) {
+    player_ = std::make_unique<picture::FramePlayer>(animation_->ends, [this] { changed(); });
+  }
+  return animation_->frames[player_ ? player_->frame() : 0];
+}
+
+}  // namespace quemira::controls

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+
+#include "core/byte_data.h"
+#include "picture/gif_animation.h"
+#include "picture/pixels.h"
+#include "picture/stretch.h"
+
+namespace quemira::picture {
+
+// The undecoded bytes of a picture with everything a box of one size and
+// background shows for them, made ready away from the box.
+struct PreparedPicture {
+  core::SharedBytes bytes;
+  // A still picture at the box's size, or a GIF's frames at that size;
+  // neither when the bytes hold no picture the box can show.
+  std::optional<Surface> still;
+  std::optional<GifAnimation> animation;
+};
+
+// Decodes the bytes straight to a width x height box on that background.
+// A pure function of its arguments, so it may run on any thread, several at
+// once; memory refused while decoding leaves no picture to show.
+PreparedPicture prepare_picture(core::SharedBytes bytes, int width, int height, Rgb background,
+                                Resampling resampling);
+
+}  // namespace quemira::picture

@@ -330,6 +330,16 @@ TEST_F(Refresh, ReadsFilesWhateverTheirNames) {
   EXPECT_EQ(pictures(), board({"mountain", "smile"}));
 }
 
+// Unpacked from an archive made where names are code page 936 bytes, the
+// only picture folder still fills the board.
+TEST_F(Refresh, FindsAFolderNamedInBytesThatAreNoUtf8) {
+  const core::Text album = core::text_from_name("\xCF\xE0\xB2\xE1");  // 相册
+  tree_.make_file("图片/" + album + "/" + core::text_from_name("\xC9\xBD.jpg"), "mountain");
+  refresh();
+  EXPECT_EQ(state_.folder_list, picture_root() + album + "\r\n");
+  EXPECT_EQ(pictures(), board({"mountain"}));
+}
+
 TEST_F(Refresh, NestedInAnotherRefreshsListingRunsToTheEndFirst) {
   tree_.make_file("图片/P/p.jpg", "P");
   bool nested = false;

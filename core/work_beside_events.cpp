@@ -1,6 +1,10 @@
 #include "core/work_beside_events.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -18,6 +22,17 @@ namespace {
 // Long enough that waiting costs nothing, short enough that the player never
 // sees the window lag.
 constexpr std::chrono::milliseconds event_interval{10};
+
+// The workers give way to the event loop: when they keep every core busy,
+// the calling thread still gets one as soon as its events are due. Niceness
+// belongs to each thread on Linux, so this lowers the calling thread of this
+// function alone.
+void give_way_to_the_event_loop() {
+  constexpr int lower_by = 5;
+  errno = 0;
+  const int current = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+  if (errno == 0) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), current + lower_by);
+}
 
 }  // namespace
 
@@ -47,7 +62,10 @@ bool run_beside_events(std::size_t count, unsigned threads,
   // A thread the system will not start leaves its share to the others.
   try {
     for (std::size_t i = 0; i < std::min<std::size_t>(threads, count); ++i)
-      workers.emplace_back(run_due_work);
+      workers.emplace_back([&] {
+        give_way_to_the_event_loop();
+        run_due_work();
+      });
   } catch (const std::system_error&) {
   }
   if (workers.empty()) run_due_work();

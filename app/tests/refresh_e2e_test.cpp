@@ -13,7 +13,7 @@ constexpr int folders = 40000;
 // Start is shown before the picture folders are listed, and a library of many
 // folders takes a while to list; a press on Start meanwhile must not start a
 // turn on the board the refresh is about to replace.
-TEST(Refresh, StartPressedWhileTheFoldersAreListedLeavesTheRefreshsBoard) {
+TEST(WindowRefresh, StartPressedWhileTheFoldersAreListedLeavesTheRefreshsBoard) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
   TempFolder folder;
   // Every picture folder leads to the one that holds the picture, so that

@@ -32,6 +32,9 @@ class Refresh : public testing::Test {
       ADD_FAILURE() << "a refresh shows no message";
     };
     platform.process_pending_events = [this] {
+      // The board fill handles events as well, as often as its pictures take
+      // to decode; the listing's come before any image is collected.
+      if (state_.image_list.count() > 0) return;
       ++pending_event_calls_;
       if (during_listing_) during_listing_();
     };

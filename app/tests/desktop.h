@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -130,8 +131,8 @@ inline void write_solid_bmp(const fs::path& path, Rgb colour) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
 }
 
-// A large PNG of one colour: cheap to write, yet a cell decodes every one of
-// its pixels, which keeps a refresh of sixteen of them busy for seconds.
+// A PNG of one colour, which any scaling leaves that colour. Written fast
+// even when large, for pictures whose every pixel a refresh has to decode.
 inline void write_solid_png(const fs::path& path, int side, Rgb colour) {
   // Made before libpng may jump back over it.
   std::vector<png_byte> row(static_cast<std::size_t>(side) * 3);
@@ -243,6 +244,17 @@ class Game {
     std::system(("import -window " + window_ + " " + path).c_str());
     auto shot = read_png(path);
     return shot.value_or(Screenshot{});
+  }
+
+  // A screenshot once `ready` holds for it, waiting up to the time, since a
+  // slow build draws late; the last one taken when it never holds.
+  Screenshot screenshot_when(const std::function<bool(const Screenshot&)>& ready,
+                             const std::string& name, int seconds = 10) const {
+    for (int i = 0;; ++i) {
+      Screenshot shot = screenshot(name);
+      if (ready(shot) || i >= seconds * 10) return shot;
+      settle(100);
+    }
   }
 
   // Window-relative places, as the controls are laid out. Mouse buttons

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "app/handlers.h"
+#include "app/handler_bindings.h"
 #include "app/out_of_memory.h"
 #include "controls/main_window.h"
 #include "core/fatal_error.h"

@@ -6,8 +6,8 @@
 
 namespace quemira::app {
 
-// Binds the game's handlers to the controls that trigger them, whatever
-// triggers them: the mouse or a key. While a refresh runs, Start, the
+// Binds each control's event to the handler that serves it; every input that
+// plays goes through these same callbacks. While a refresh runs, Start, the
 // selectors and Confirm do nothing; a Refresh triggered meanwhile runs nested.
 void bind_handlers(const Options& options, game::GameState& state, controls::MainWindow& window);
 

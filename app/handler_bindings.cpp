@@ -1,4 +1,4 @@
-#include "app/handlers.h"
+#include "app/handler_bindings.h"
 
 #include <functional>
 #include <memory>

@@ -1,10 +1,9 @@
-#include "app/handlers.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
+#include "app/handler_bindings.h"
 #include "core/platform.h"
 #include "library/tests/temporary_tree.h"
 

@@ -19,6 +19,15 @@ std::array<Rgb, 16> board_colours(const Screenshot& shot) {
   return colours;
 }
 
+// The board is set at once when every picture is ready, and shown empty
+// while they decode.
+bool board_set(const Screenshot& shot) {
+  if (shot.rgb.empty()) return false;
+  for (const Rgb& colour : board_colours(shot))
+    if (colour == Rgb{255, 255, 255}) return false;
+  return true;
+}
+
 class Player {
  public:
   explicit Player(Game& game) : game_(game) {}
@@ -70,7 +79,7 @@ TEST(Play, RightThenWrongGuessKeepTheTallyUntilEscEndsTheGame) {
   Player player(game);
 
   player.refresh();
-  const std::array<Rgb, 16> board = board_colours(game.screenshot("board"));
+  const std::array<Rgb, 16> board = board_colours(game.screenshot_when(board_set, "board"));
   for (int k = 0; k < 16; ++k)
     for (int j = 0; j < k; ++j) ASSERT_NE(board[k], board[j]) << "cells " << j + 1 << ", " << k + 1;
 
@@ -88,7 +97,8 @@ TEST(Play, RightThenWrongGuessKeepTheTallyUntilEscEndsTheGame) {
   int second_target = d4;
   for (int draw = 1; draw <= 20 && second_target == d4; ++draw) {
     player.refresh();
-    const std::array<Rgb, 16> second_board = board_colours(game.screenshot("board2"));
+    const std::array<Rgb, 16> second_board =
+        board_colours(game.screenshot_when(board_set, "board2"));
     player.start();
     second_target = player.target_cell(second_board);
     ASSERT_GE(second_target, 1);

@@ -49,6 +49,12 @@ TEST(Pointer, OnlyTheLeftButtonPressesButtonsAndPicksSelectors) {
     EXPECT_EQ(shot.count(296, 576, 80, 32, face), 80 * 32) << "the Start button showed";
   }
   game.click(refresh.x, refresh.y);
+  // The board is set once every picture is ready.
+  game.screenshot_when(
+      [](const Screenshot& shot) {
+        return !shot.rgb.empty() && shot.at(cell_a1.x, cell_a1.y) != white;
+      },
+      "board");
   ASSERT_TRUE(board_shown());
 
   for (int button : other_buttons) {

@@ -34,13 +34,12 @@ TEST(WindowRefresh, StartPressedWhileTheFoldersAreListedLeavesTheRefreshsBoard) 
                " 207 592 click 1 mousemove --window " + game.window() + " 336 592 click 1")
                   .c_str());
 
-  Screenshot shot;
-  for (int i = 0; i < 300 && shot.rgb.empty(); ++i) {
-    settle(100);
-    const Screenshot seen = game.screenshot();
-    if (!seen.rgb.empty() && seen.at(33 + 57, 31 + 65) == picture) shot = seen;
-  }
-  ASSERT_FALSE(shot.rgb.empty()) << "the refresh did not end";
+  const Screenshot shot = game.screenshot_when(
+      [&](const Screenshot& seen) {
+        return !seen.rgb.empty() && seen.at(33 + 57, 31 + 65) == picture;
+      },
+      "board", 30);
+  ASSERT_EQ(shot.at(33 + 57, 31 + 65), picture) << "the refresh did not end";
   const Rgb white{255, 255, 255}, face{240, 240, 240}, magenta{255, 0, 255}, blue{0, 0, 255};
   EXPECT_EQ(shot.count(104, 1, 334, 44, magenta), 0) << "the prompt showed";
   EXPECT_EQ(shot.count(148, 304, 45, 45, blue), 0) << "the row selectors showed";

@@ -47,15 +47,14 @@ TEST(PicturesPreparedAside, EventsAreHandledWhileASlowPictureIsPreparedThenAllAp
       }
       for (const PictureBox* box : boxes) boxes_unchanged_meanwhile &= picture_of(*box) == "old";
     };
+    // Bounded, so that a fill that handles no events fails rather than hangs.
+    const auto slow_bytes = [&] {
+      released.wait_for(std::chrono::seconds(10));
+      slow_done = true;
+      return bytes("b");
+    };
     const std::vector<PictureOrder> orders = {{boxes[0], [] { return bytes("a"); }},
-                                              {boxes[1],
-                                               [&] {
-                                                 // Bounded, so that a fill that handles no events
-                                                 // fails rather than hangs.
-                                                 released.wait_for(std::chrono::seconds(10));
-                                                 slow_done = true;
-                                                 return bytes("b");
-                                               }},
+                                              {boxes[1], slow_bytes},
                                               {boxes[2], [] { return bytes("c"); }}};
 
     const bool set = set_pictures_prepared_aside(orders, 2, [&] { return closed_meanwhile; });

@@ -65,15 +65,6 @@ class BoxWindow : public Fl_Window, public KeysOncePerPress {
   }
 };
 
-// The focus goes back where it was, or, when that widget has been hidden
-// meanwhile, to the first of its window that takes it.
-void give_focus_back(Fl_Widget* previous) {
-  if (previous == nullptr) return;
-  if (previous->visible_r() && previous->take_focus()) return;
-  if (Fl_Window* window = previous->top_window(); window != nullptr && window->shown())
-    window->take_focus();
-}
-
 }  // namespace
 
 void show_message_box(const core::Text& title, const core::Text& text, core::BoxIcon icon) {
@@ -112,11 +103,10 @@ void show_message_box(const core::Text& title, const core::Text& text, core::Box
   int x, y, w, h;
   Fl::screen_xywh(x, y, w, h, 0);
   box.position(x + (w - width) / 2, y + (h - height) / 2);
-  Fl_Widget* const previous_focus = Fl::focus();
+  // Shown modal, the box takes the keyboard focus, and the window that had it
+  // gets it back, on the same control, once the box is gone.
   box.show();
-  ok->take_focus();
   while (box.shown()) Fl::wait();
-  give_focus_back(previous_focus);
 }
 
 }  // namespace quemira::ui

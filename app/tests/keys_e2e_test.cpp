@@ -106,9 +106,20 @@ TEST(KeyboardPlay, RightThenWrongGuessPlayedWithKeysAlone) {
   EXPECT_EQ(game.wait_for_exit(), 0);
 }
 
+// Gives the keyboard to the screen's root window, where no program reads it.
+void focus_elsewhere() {
+  if (Display* display = XOpenDisplay(nullptr)) {
+    XSetInputFocus(display, DefaultRootWindow(display), RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
+  }
+  settle();
+}
+
 // Enter held on Confirm: the server repeats it about 25 times a second after
 // the first 660 ms, and every repeat that got through would close the result
-// box the first press opened.
+// box the first press opened. A key let go while the game did not have the
+// keyboard must not count as held when the game has it back.
 TEST(KeyboardPlay, AHeldKeyActsOncePerPress) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
   if (Display* display = XOpenDisplay(nullptr)) {
@@ -122,7 +133,10 @@ TEST(KeyboardPlay, AHeldKeyActsOncePerPress) {
   KeyPlayer player(game);
   ASSERT_GE(player.new_turn("F5", "Return"), 1);
   game.key("a");
-  game.key("1");
+  std::system("xdotool keydown 1");
+  focus_elsewhere();
+  std::system("xdotool keyup 1");
+  game.focus();
 
   std::system("xdotool keydown Return");
   settle(1500);
@@ -131,12 +145,14 @@ TEST(KeyboardPlay, AHeldKeyActsOncePerPress) {
   settle();
   EXPECT_TRUE(open_while_held) << "a repeat closed the result box";
   EXPECT_FALSE(window_named(result_box, 0).empty()) << "letting go closed the result box";
-
   game.key("Escape");
   EXPECT_TRUE(window_named(result_box, 0).empty());
-  const std::string one_guess = "1  ";
-  EXPECT_NE(game.caption().find(utf8(u8"猜图次数：") + one_guess), std::string::npos)
-      << game.caption();
+  EXPECT_NE(game.caption().find(utf8(u8"猜图次数：1  ")), std::string::npos) << game.caption();
+
+  ASSERT_GE(player.new_turn("F5", "Return"), 1);
+  game.key("b");
+  game.key("1");
+  EXPECT_FALSE(player.confirm("Return", "Escape").empty()) << "the second 1 was taken for held";
 }
 
 TEST(KeyboardPlay, TabMovesAFocusFrameAmongTheShownButtonsSpacePressesBoxesGiveItBack) {

@@ -149,6 +149,16 @@ inline void write_solid_bmp(const fs::path& path, Rgb colour) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
 }
 
+// One picture folder of sixteen colours that all differ, so that a
+// screenshot tells every cell and the enlarged picture apart.
+inline void write_colour_board(const fs::path& folder) {
+  const fs::path pictures = folder / reinterpret_cast<const char*>(u8"图片/颜色");
+  fs::create_directories(pictures);
+  for (int k = 0; k < 16; ++k)
+    write_solid_bmp(pictures / ("colour" + std::to_string(k) + ".bmp"),
+                    {40 + 60 * (k % 4), 30 + 70 * (k / 4), 200 - 10 * k});
+}
+
 // An X server of the test's own, for tests that end it under the game.
 // $DISPLAY names it while it lives.
 class PrivateDisplay {

@@ -46,11 +46,7 @@ std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(tex
 TEST(Play, RightThenWrongGuessKeepTheTallyUntilEscEndsTheGame) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
   TempFolder folder;
-  const fs::path pictures = folder.path / utf8(u8"图片") / utf8(u8"颜色");
-  fs::create_directories(pictures);
-  for (int k = 0; k < 16; ++k)
-    write_solid_bmp(pictures / ("colour" + std::to_string(k) + ".bmp"),
-                    {40 + 60 * (k % 4), 30 + 70 * (k / 4), 200 - 10 * k});
+  write_colour_board(folder.path);
 
   Game game(QUEMIRA_EXECUTABLE, folder.path);
   ASSERT_TRUE(game.has_window());

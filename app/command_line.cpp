@@ -30,6 +30,16 @@ const char* const usage =
     "  --help             显示本说明后退出 / show this help and exit\n"
     "  --version          显示版本后退出 / show the version and exit\n"
     "\n"
+    "按键 / Keys:\n"
+    "  F5, Ctrl+R         刷新图片 / Refresh\n"
+    "  Enter              开始猜图；选好行和列以后确认 / Start; Confirm the guess\n"
+    "  A B C D            选行 / pick the row\n"
+    "  1 2 3 4            选列，小键盘也可以 / pick the column, keypad too\n"
+    "  Tab, Shift+Tab     在按钮之间移动 / move between the buttons\n"
+    "  空格 / Space       按下有焦点的按钮 / press the focused button\n"
+    "  F1                 怎么玩 / how to play\n"
+    "  Esc, Ctrl+Q        关闭游戏 / quit\n"
+    "\n"
     "详见 / See: man 6 quemira\n";
 
 // Our texts are code page 936; a terminal reads UTF-8.

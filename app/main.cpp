@@ -11,6 +11,7 @@
 #include "game/game_state.h"
 #include "game/turn.h"
 #include "library/refresh.h"
+#include "ui/held_keys.h"
 #include "ui/main_window_view.h"
 #include "ui/toolkit_options.h"
 #include "ui/toolkit_pictures.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
   game::window_created(state, window);
   view.show();
   ui::use_toolkit_platform(view);
+  ui::follow_held_keys();
 
   Fl::run();
   return 0;

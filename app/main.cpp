@@ -5,12 +5,11 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/handler_bindings.h"
 #include "app/out_of_memory.h"
 #include "controls/main_window.h"
 #include "core/fatal_error.h"
 #include "game/game_state.h"
-#include "game/turn.h"
-#include "library/refresh.h"
 #include "ui/held_keys.h"
 #include "ui/main_window_view.h"
 #include "ui/toolkit_options.h"
@@ -31,19 +30,6 @@ using namespace quemira;
   core::fatal_error(std::nullopt, "载入启动窗口失败", "start-up: main window: " + reason);
 }
 
-void bind_handlers(const app::Options& options, game::GameState& state,
-                   controls::MainWindow& window) {
-  window.refresh_button.clicked = [&] {
-    library::refresh_from(options.picture_root, state, window);
-  };
-  window.start_button.clicked = [&] { game::start(state, window); };
-  window.confirm_button.clicked = [&] { game::confirm(state, window); };
-  for (controls::Label& selector : window.row_selectors)
-    selector.double_clicked = [&window, &selector] { game::select_row(window, selector); };
-  for (controls::Label& selector : window.column_selectors)
-    selector.double_clicked = [&window, &selector] { game::select_column(window, selector); };
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,7 +44,7 @@ int main(int argc, char** argv) {
   // ends the program without it.
   game::GameState state;
   controls::MainWindow window(resampling);
-  bind_handlers(options, state, window);
+  app::bind_handlers(options, state, window);
 
   ui::MainWindowView view(window);
   game::window_created(state, window);

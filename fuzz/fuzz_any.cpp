@@ -7,7 +7,8 @@
 using namespace quemira::picture::decode;
 
 // Arbitrary bytes through recognition and the decoder it picks, the way a
-// cell takes a picture: JPEG at the cell's size, a GIF played round twice.
+// cell takes a picture: JPEG at the cell's size, a GIF played through
+// under a clock that moves only when told.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const Bytes bytes{data, size};
   switch (recognise(bytes)) {

@@ -9,11 +9,13 @@
 
 #include <array>
 #include <chrono>
+#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -159,6 +161,34 @@ inline void write_colour_board(const fs::path& folder) {
                     {40 + 60 * (k % 4), 30 + 70 * (k / 4), 200 - 10 * k});
 }
 
+// A PNG of one colour, which any scaling leaves that colour. Written fast
+// even when large, for pictures whose every pixel a refresh has to decode.
+inline void write_solid_png(const fs::path& path, int side, Rgb colour) {
+  // Made before libpng may jump back over it.
+  std::vector<png_byte> row(static_cast<std::size_t>(side) * 3);
+  for (std::size_t x = 0; x < row.size(); x += 3) {
+    row[x] = static_cast<png_byte>(colour.r);
+    row[x + 1] = static_cast<png_byte>(colour.g);
+    row[x + 2] = static_cast<png_byte>(colour.b);
+  }
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, file);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < side; ++y) png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+  }
+  png_destroy_write_struct(&png, &info);
+  std::fclose(file);
+}
+
 // An X server of the test's own, for tests that end it under the game.
 // $DISPLAY names it while it lives.
 class PrivateDisplay {
@@ -244,6 +274,17 @@ class Game {
     std::system(("import -window " + window_ + " " + path).c_str());
     auto shot = read_png(path);
     return shot.value_or(Screenshot{});
+  }
+
+  // A screenshot once `ready` holds for it, waiting up to the time, since a
+  // slow build draws late; the last one taken when it never holds.
+  Screenshot screenshot_when(const std::function<bool(const Screenshot&)>& ready,
+                             const std::string& name, int seconds = 10) const {
+    for (int i = 0;; ++i) {
+      Screenshot shot = screenshot(name);
+      if (ready(shot) || i >= seconds * 10) return shot;
+      settle(100);
+    }
   }
 
   // Window-relative places, as the controls are laid out. Mouse buttons

@@ -1,27 +1,60 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "app/tests/desktop.h"
+#include "app/tests/shown_cursor.h"
 
 namespace quemira::desktop {
 namespace {
 
 struct Loss {
   const char* name;
+  // Fills the picture folder that the refresh before the loss plays from.
+  std::function<void(const fs::path&)> pictures;
   std::function<void(PrivateDisplay&, const Game&)> lose;
+  // Whether the loss comes while the refresh is still at work.
+  bool during_refresh = false;
 };
 
+void small_pictures(const fs::path& folder) {
+  for (int k = 0; k < 16; ++k)
+    write_solid_bmp(folder / ("colour" + std::to_string(k) + ".bmp"), {10 * k, 100, 200});
+}
+
+// Sixteen pictures whose decoding keeps the refresh from reading the display
+// for seconds.
+void huge_pictures(const fs::path& folder) {
+  for (int k = 0; k < 16; ++k)
+    write_solid_png(folder / ("colour" + std::to_string(k) + ".png"), 6000, {10 * k, 100, 200});
+}
+
+void end_server(PrivateDisplay& display, const Game&) { display.end(); }
+
+// Whether the game shows its wait cursor within a few seconds: a cursor that
+// is neither the one shown before the click nor the arrow of an idle game.
+bool wait_cursor_since(const ShownCursor& before) {
+  for (int i = 0; i < 100; ++i) {
+    const ShownCursor now = shown_cursor();
+    if (now.serial != before.serial && now.name != "left_ptr") return true;
+    settle(50);
+  }
+  return false;
+}
+
 // Drawing on a display that is gone crashed or spun; the game has to end at
-// once, with a line that says why, whichever way the display went.
+// once, with a line that says why, whichever way the display went and
+// whatever the game was doing.
 TEST(DisplayLoss, EndsTheGameAtOnceWithTheReasonOnStderr) {
   const Loss losses[] = {
-      {"the X server ends", [](PrivateDisplay& display, const Game&) { display.end(); }},
-      {"the window is killed off the display",
+      {"the X server ends", small_pictures, end_server},
+      {"the window is killed off the display", small_pictures,
        [](PrivateDisplay&, const Game& game) {
          std::system(("xdotool windowkill " + game.window()).c_str());
        }},
+      {"the X server ends during a long refresh", huge_pictures, end_server, true},
   };
   for (const Loss& loss : losses) {
     SCOPED_TRACE(loss.name);
@@ -30,16 +63,25 @@ TEST(DisplayLoss, EndsTheGameAtOnceWithTheReasonOnStderr) {
     TempFolder folder;
     const fs::path pictures = folder.path / reinterpret_cast<const char*>(u8"图片/颜色");
     fs::create_directories(pictures);
-    for (int k = 0; k < 16; ++k)
-      write_solid_bmp(pictures / ("colour" + std::to_string(k) + ".bmp"), {10 * k, 100, 200});
+    loss.pictures(pictures);
     Game game(QUEMIRA_EXECUTABLE, folder.path);
     ASSERT_TRUE(game.has_window());
-    game.click(167 + 40, 576 + 16);  // Refresh: the board has pictures to draw
+    const int refresh_x = 167 + 40, refresh_y = 576 + 16;
+    game.point_at(refresh_x, refresh_y);
+    settle();
+    const ShownCursor idle = shown_cursor();
+    game.click(refresh_x, refresh_y);  // the board has pictures to draw
+    if (loss.during_refresh) {
+      ASSERT_TRUE(wait_cursor_since(idle)) << "the refresh never began";
+    }
 
     loss.lose(display, game);
-    EXPECT_EQ(game.wait_for_exit(2), 255);
-    EXPECT_NE(game.errors().find("lost the connection to the display"), std::string::npos)
-        << game.errors();
+    EXPECT_EQ(game.wait_for_exit(1), 255);
+    // One whole line, so that a shell's prompt starts on a line of its own.
+    const std::string errors = game.errors();
+    EXPECT_TRUE(errors.starts_with("quemira: lost the connection to the display: ")) << errors;
+    EXPECT_TRUE(errors.ends_with('\n')) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
   }
 }
 

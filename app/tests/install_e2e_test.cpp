@@ -22,20 +22,7 @@ int cells_with_pictures(const Screenshot& shot) {
   return filled;
 }
 
-// A picture of one colour, which any scaling leaves that colour.
-void write_solid_png(const fs::path& path, Rgb colour) {
-  constexpr int side = 16;
-  std::vector<unsigned char> rgb;
-  for (int i = 0; i < side * side; ++i)
-    rgb.insert(rgb.end(),
-               {static_cast<unsigned char>(colour.r), static_cast<unsigned char>(colour.g),
-                static_cast<unsigned char>(colour.b)});
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = image.height = side;
-  image.format = PNG_FORMAT_RGB;
-  ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr));
-}
+bool board_filled(const Screenshot& shot) { return cells_with_pictures(shot) == 16; }
 
 // A home of its own, to see that a game leaves it as it found it.
 class Home {
@@ -85,7 +72,7 @@ TEST(Installed, TreePlaysTheSamplesFromItsCommandAndWritesNothing) {
   ASSERT_TRUE(game.has_window());
   EXPECT_EQ(cells_with_pictures(game.screenshot("installed-empty")), 0);
   game.click(167 + 40, 576 + 16);
-  EXPECT_EQ(cells_with_pictures(game.screenshot("installed-board")), 16);
+  EXPECT_EQ(cells_with_pictures(game.screenshot_when(board_filled, "installed-board")), 16);
   game.focus();
   game.key("Escape");
   EXPECT_EQ(game.wait_for_exit(), 0);
@@ -103,8 +90,8 @@ TEST(Installed, PicturesOptionPlaysFromTheNamedFolderOnly) {
   fs::create_directories(own);
   fs::create_directories(chosen);
   for (int k = 0; k < 16; ++k) {
-    write_solid_png(own / ("picture" + std::to_string(k) + ".png"), beside);
-    write_solid_png(chosen / ("picture" + std::to_string(k) + ".png"), named);
+    write_solid_png(own / ("picture" + std::to_string(k) + ".png"), 16, beside);
+    write_solid_png(chosen / ("picture" + std::to_string(k) + ".png"), 16, named);
   }
   const fs::path program = folder.path / "quemira";
   fs::copy_file(QUEMIRA_EXECUTABLE, program);
@@ -112,7 +99,7 @@ TEST(Installed, PicturesOptionPlaysFromTheNamedFolderOnly) {
   Game game(program, {"--pictures", (folder.path / utf8(u8"我的图片")).string()});
   ASSERT_TRUE(game.has_window());
   game.click(167 + 40, 576 + 16);
-  const Screenshot board = game.screenshot("pictures-option");
+  const Screenshot board = game.screenshot_when(board_filled, "pictures-option");
   for (int top : cell_tops)
     for (int left : cell_lefts) EXPECT_EQ(board.at(left + 57, top + 65), named);
   game.focus();

@@ -4,10 +4,7 @@
 #include <string>
 
 #include "app/tests/desktop.h"
-
-// After the test's own headers: Xlib's macros would clash with them.
-#include <X11/Xlib.h>
-#include <X11/extensions/Xfixes.h>
+#include "app/tests/shown_cursor.h"
 
 namespace quemira::desktop {
 namespace {
@@ -26,19 +23,6 @@ void write_pictures(const fs::path& folder) {
   fs::create_directories(pictures);
   for (int k = 0; k < 16; ++k)
     write_solid_bmp(pictures / ("colour" + std::to_string(k) + ".bmp"), {10 * k, 100, 200});
-}
-
-// The name of the cursor the pointer shows now; "xterm" is the text cursor.
-std::string cursor_name() {
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return {};
-  std::string name;
-  if (XFixesCursorImage* image = XFixesGetCursorImage(display)) {
-    if (image->name != nullptr) name = image->name;
-    XFree(image);
-  }
-  XCloseDisplay(display);
-  return name;
 }
 
 TEST(Pointer, OnlyTheLeftButtonPressesButtonsAndPicksSelectors) {
@@ -106,10 +90,10 @@ TEST(Pointer, TextCursorOverTheGuessField) {
 
   game.point_at(guess_field.x, guess_field.y);
   settle();
-  EXPECT_EQ(cursor_name(), "xterm");
+  EXPECT_EQ(shown_cursor().name, "xterm");
   game.point_at(refresh.x, refresh.y);
   settle();
-  EXPECT_NE(cursor_name(), "xterm");
+  EXPECT_NE(shown_cursor().name, "xterm");
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -81,7 +80,8 @@ TEST_F(Folder, SearchListsFoldersInFileSystemOrderWithDotsHiddenAndChineseNames)
 }
 
 TEST_F(Folder, SearchMatchesPatternsIgnoringCase) {
-  for (const char* name : {"a.jpg", "B.JPG", "c.jpeg", "d.jpg.png", "ejpg", "表.Jpg"}) make_file(name);
+  for (const char* name : {"a.jpg", "B.JPG", "c.jpeg", "d.jpg.png", "ejpg", "表.Jpg"})
+    make_file(name);
   make_folder("dir.jpg");
   std::vector<Text> jpgs = search_all("*.jpg", EntryFilter::non_folders);
   std::sort(jpgs.begin(), jpgs.end());
@@ -240,27 +240,38 @@ TEST_F(Folder, WholeFileReadOfAFileBeyondTheMemoryGivesNothing) {
   EXPECT_EXIT(read_under_cap(), testing::ExitedWithCode(0), "");
 }
 
-// Folders may nest deeper than the longest path the system takes whole.
+// Folders may nest deeper than the longest path the system takes whole; the
+// lengths around that limit are where the path starts being taken in pieces.
 TEST_F(Folder, WholeFileReadFollowsPathsLongerThanTheSystemTakes) {
   const std::string level(200, 'd');
-  Text path = root();
-  // Built with openat, since the full path is too long for mkdir.
-  int folder = open(root_.c_str(), O_DIRECTORY | O_CLOEXEC);
+  // Built with openat, since the full paths are too long for mkdir.
+  std::vector<Text> paths{root()};
+  std::vector<int> folders{open(root_.c_str(), O_DIRECTORY | O_CLOEXEC)};
   for (int i = 0; i < 30; ++i) {
-    path = concat(path, "/", level);
-    ASSERT_EQ(mkdirat(folder, level.c_str(), 0755), 0);
-    const int inner = openat(folder, level.c_str(), O_DIRECTORY | O_CLOEXEC);
-    close(folder);
-    folder = inner;
+    ASSERT_EQ(mkdirat(folders.back(), level.c_str(), 0755), 0);
+    folders.push_back(openat(folders.back(), level.c_str(), O_DIRECTORY | O_CLOEXEC));
+    paths.push_back(concat(paths.back(), "/", level));
   }
-  const int file = openat(folder, "deep.jpg", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  ASSERT_EQ(write(file, "deep", 4), 4);
-  close(file);
-  close(folder);
-  ASSERT_GT(path.size(), 4096u);
-  EXPECT_EQ(read_whole_file(concat(path, "/deep.jpg")), (ByteData{'d', 'e', 'e', 'p'}));
-  EXPECT_EQ(read_whole_file(concat(path, "/missing.jpg")), ByteData());
-  EXPECT_EQ(read_whole_file(concat(path, "/x/deep.jpg")), ByteData());
+  ASSERT_GT(paths.back().size(), std::size_t{PATH_MAX});
+  for (const std::size_t length :
+       {std::size_t{PATH_MAX} - 1, std::size_t{PATH_MAX}, std::size_t{PATH_MAX} + 1,
+        std::size_t{PATH_MAX} + 2, paths.back().size() + 9}) {
+    // The deepest folder that leaves room for a name, which fills the rest.
+    std::size_t depth = paths.size() - 1;
+    while (paths[depth].size() + 1 + 5 > length) --depth;
+    const std::string name = std::string(length - paths[depth].size() - 1 - 4, 'f') + ".jpg";
+    const std::string bytes = std::to_string(length);
+    const int file = openat(folders[depth], name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(file, 0) << length;
+    ASSERT_EQ(write(file, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(file);
+    const Text path = concat(paths[depth], "/", name);
+    ASSERT_EQ(path.size(), length);
+    EXPECT_EQ(read_whole_file(path), ByteData(bytes.begin(), bytes.end())) << length << " bytes";
+  }
+  for (const int folder : folders) close(folder);
+  EXPECT_EQ(read_whole_file(concat(paths.back(), "/missing.jpg")), ByteData());
+  EXPECT_EQ(read_whole_file(concat(paths.back(), "/x/deep.jpg")), ByteData());
 }
 
 TEST(ProgramDirectory, CutsBeforeTheLastSeparator) {

@@ -91,6 +91,12 @@ core::RandomGenerator generator_drawing_first(std::int32_t cell) {
 
 TEST_F(Turn, StartHidesTheBoardShowsTheTargetAndRowSelectorsInOrder) {
   board_of({});
+  // A tally from earlier turns, which a start must leave as it is.
+  state.guess_count = 3;
+  state.right_count = 2;
+  state.wrong_count = 1;
+  update_running_caption(state, window);
+  const Text caption = window.caption();
   VisibilityLog log(window);
   start(state, window);
   std::vector<std::string> expected = {"hide start_button", "show prompt"};
@@ -100,7 +106,10 @@ TEST_F(Turn, StartHidesTheBoardShowsTheTargetAndRowSelectorsInOrder) {
     expected.push_back(step);
   EXPECT_EQ(log.entries, expected);
   EXPECT_TRUE(window.refresh_button.visible());
-  EXPECT_EQ(state.guess_count, 0);
+  EXPECT_EQ(state.guess_count, 3);
+  EXPECT_EQ(state.right_count, 2);
+  EXPECT_EQ(state.wrong_count, 1);
+  EXPECT_EQ(window.caption(), caption);
 }
 
 TEST_F(Turn, AnswerIsTheFirstCellHoldingTheTargetsBytes) {

@@ -2,15 +2,20 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/directory_search.h"
+#include "core/encoding.h"
 #include "core/file_read.h"
 #include "library/tests/temporary_tree.h"
 
@@ -178,6 +183,40 @@ TEST(CollectImages, DoesNotEnterTheKernelsFileSystems) {
   EXPECT_EQ(as_vector(collect_images(tree.path("相册"), 100000)),
             std::vector<core::Text>{tree.path("相册/a.png")});
   alarm(0);
+}
+
+// Two drives mounted inside a picture folder: each drive's root may have the
+// same inode number as the other's (every tmpfs root is inode 1, every ext4
+// root inode 2), and both are walked. The mounts are made in a mount
+// namespace of a child's own, so that nobody else sees them.
+TEST(CollectImages, WalksEveryDriveMountedInsideTheFolder) {
+  TemporaryTree tree;
+  const std::vector<core::Text> drives{"相册/一", "相册/二"};
+  for (const core::Text& drive : drives) tree.make_folder(drive);
+  constexpr int refused = 77;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Private from the root down, so that nothing mounted here reaches the
+    // namespace the test was started in.
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+      _exit(refused);
+    for (const core::Text& drive : drives) {
+      if (mount("tmpfs", tree.on_disk(drive).c_str(), "tmpfs", 0, nullptr) != 0) _exit(refused);
+      tree.make_file(core::concat(drive, "/a.png"));
+    }
+    const std::vector<core::Text> found = as_vector(collect_images(tree.path("相册"), 100000));
+    if (found.size() == 2 && found[0] != found[1]) _exit(0);
+    for (const core::Text& path : found)
+      std::fprintf(stderr, "found only %s\n", core::utf8_from_text(path).c_str());
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == refused) GTEST_SKIP() << "the system refuses a mount namespace";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "not both drives' pictures were found";
 }
 
 }  // namespace

@@ -223,7 +223,8 @@ TEST_F(IconTest, EveryTruncationIsSafe) {
   // A PNG entry cut short, its size cut with it.
   const auto png = imagemagick::read_bytes(pictures_.source());
   for (std::size_t length = 0; length < png.size(); ++length)
-    decoded_icon(icon_file({{0, 0, {png.begin(), png.begin() + length}}}));
+    EXPECT_FALSE(decoded_icon(icon_file({{0, 0, {png.begin(), png.begin() + length}}})))
+        << "PNG entry cut to " << length;
 }
 
 }  // namespace

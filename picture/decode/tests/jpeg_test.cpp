@@ -108,6 +108,26 @@ TEST(DecodeJpeg, DecodesAtTheSmallestScaleThatCoversTheWantedSize) {
   }
 }
 
+// Where the first scan (its SOS segment and compressed data) lies in a JPEG.
+struct Span {
+  std::size_t begin = 0, end = 0;
+};
+Span first_scan(const std::vector<std::uint8_t>& jpeg) {
+  std::size_t at = 2;  // past the start-of-image marker
+  while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF && jpeg[at + 1] != 0xDA) {
+    at += 2 + (jpeg[at + 2] << 8 | jpeg[at + 3]);
+  }
+  Span scan{at, at + 2 + (jpeg.at(at + 2) << 8 | jpeg.at(at + 3))};
+  // Compressed data runs to the next marker that is neither a stuffed zero
+  // nor a restart marker.
+  while (scan.end + 1 < jpeg.size() &&
+         !(jpeg[scan.end] == 0xFF && jpeg[scan.end + 1] != 0x00 &&
+           (jpeg[scan.end + 1] < 0xD0 || jpeg[scan.end + 1] > 0xD7))) {
+    ++scan.end;
+  }
+  return scan;
+}
+
 // A cut anywhere before the end of the compressed data leaves pixels that
 // libjpeg would invent, so it is no image; only the end marker may be
 // missing. Nothing of libjpeg's complaints reaches the terminal.
@@ -131,32 +151,25 @@ TEST(DecodeJpeg, SurvivesEveryCutAndEveryFlippedByteSilently) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     auto damaged = bytes;
     damaged[i] ^= 0xFF;
+    // Nothing guards the pixels of a JPEG, but a picture that comes whole
+    // has every row (the sink checks that) and the size its frame declared.
     const auto result = decoded_jpeg(damaged, 19, 13);
     if (result) {
-      EXPECT_EQ(result->rgba.size(), std::size_t{4} * result->width * result->height);
+      EXPECT_EQ(result->width, 19) << "byte " << i << " flipped";
+      EXPECT_EQ(result->height, 13) << "byte " << i << " flipped";
     }
   }
+  // Sixteen one bits in a row are no code of any table: compressed data
+  // that hold them are broken, not merely another picture.
+  const Span scan = first_scan(bytes);
+  const std::size_t data_at = scan.begin + 2 + (bytes[scan.begin + 2] << 8 | bytes[scan.begin + 3]);
+  auto bad_code = bytes;
+  for (const std::size_t at : {data_at, data_at + 2}) {
+    bad_code[at] = 0xFF;
+    bad_code[at + 1] = 0x00;  // a stuffed byte: eight one bits
+  }
+  EXPECT_FALSE(decoded_jpeg(bad_code, 19, 13));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-}
-
-// Where the first scan (its SOS segment and compressed data) lies in a JPEG.
-struct Span {
-  std::size_t begin = 0, end = 0;
-};
-Span first_scan(const std::vector<std::uint8_t>& jpeg) {
-  std::size_t at = 2;  // past the start-of-image marker
-  while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF && jpeg[at + 1] != 0xDA) {
-    at += 2 + (jpeg[at + 2] << 8 | jpeg[at + 3]);
-  }
-  Span scan{at, at + 2 + (jpeg.at(at + 2) << 8 | jpeg.at(at + 3))};
-  // Compressed data runs to the next marker that is neither a stuffed zero
-  // nor a restart marker.
-  while (scan.end + 1 < jpeg.size() &&
-         !(jpeg[scan.end] == 0xFF && jpeg[scan.end + 1] != 0x00 &&
-           (jpeg[scan.end + 1] < 0xD0 || jpeg[scan.end + 1] > 0xD7))) {
-    ++scan.end;
-  }
-  return scan;
 }
 
 // The same copy of a progressive file's first scan again and again: each

@@ -168,7 +168,7 @@ TEST_F(PcxTest, EveryTruncationIsSafe) {
         pictures_.write(name, {"-type", name == "true.pcx" ? "TrueColor" : "Palette"});
     ASSERT_TRUE(decoded_pcx(file));
     for (std::size_t length = 0; length < file.size(); ++length)
-      decoded_pcx(Bytes(file.data(), length));
+      EXPECT_FALSE(decoded_pcx(Bytes(file.data(), length))) << "cut to " << length;
   }
 }
 

@@ -158,9 +158,11 @@ TEST(DecodePng, SurvivesEveryCutAndEveryFlippedByteSilently) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     auto damaged = bytes;
     damaged[i] ^= 0xFF;
+    // A CRC guards every byte that shapes the pixels, so damage the decoder
+    // lets through changes none of them.
     const auto result = decoded_png(damaged);
     if (result) {
-      EXPECT_EQ(result->rgba.size(), std::size_t{4} * result->width * result->height);
+      EXPECT_EQ(result->rgba, whole->rgba) << "byte " << i << " flipped";
     }
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");

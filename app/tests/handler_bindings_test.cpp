@@ -1,0 +1,77 @@
+#include "app/handler_bindings.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/platform.h"
+#include "core/random.h"
+
+namespace quemira::app {
+namespace {
+
+using core::Text;
+
+class HandlerBindings : public testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = core::platform();
+    core::platform().message_box = [this](const Text&, const Text& text, core::BoxIcon) {
+      boxes.push_back(text);
+    };
+    game::window_created(state, window);
+    bind_handlers(Options{}, state, window);
+  }
+  void TearDown() override {
+    core::platform() = saved_;
+    core::random_generator() = core::RandomGenerator{};
+  }
+
+  game::GameState state;
+  controls::MainWindow window;
+  std::vector<Text> boxes;
+
+ private:
+  core::Platform saved_;
+};
+
+// Whichever cell the target happens to be drawn from, each selector must
+// add its own letter or digit: walk all sixteen pairs rather than rely on it.
+TEST_F(HandlerBindings, EachSelectorAppendsItsOwnCaption) {
+  for (controls::Label& row : window.row_selectors) {
+    for (controls::Label& column : window.column_selectors) {
+      window.guess.set_text("");
+      row.double_clicked();
+      column.double_clicked();
+      EXPECT_EQ(window.guess.text(), core::concat(row.caption(), column.caption()));
+    }
+  }
+}
+
+// The last cell of the board, drawn on purpose, guessed through the bound
+// handlers alone.
+TEST_F(HandlerBindings, ARightGuessInTheLastCellCountsAsRight) {
+  // The board as a refresh leaves it: sixteen different pictures, no guess.
+  window.guess.set_text("");
+  for (int k = 0; k < 16; ++k)
+    window.cells[k].set_picture(core::ByteData(static_cast<std::size_t>(k + 1), 'p'));
+  for (std::uint32_t tick = 0;; ++tick) {
+    core::RandomGenerator generator;
+    generator.reseed(tick);
+    core::RandomGenerator copy = generator;
+    if (copy.random_number(1, 16) == 16) {
+      core::random_generator() = generator;
+      break;
+    }
+  }
+  window.start_button.clicked();
+  window.row_selectors[3].double_clicked();
+  window.column_selectors[3].double_clicked();
+  window.confirm_button.clicked();
+  EXPECT_EQ(window.guess.text(), "D4");
+  EXPECT_EQ(boxes, std::vector<Text>{"恭喜你！猜对了"});
+  EXPECT_EQ(window.caption(), "Quemira（猜图次数：1  猜对：1  猜错：0）");
+}
+
+}  // namespace
+}  // namespace quemira::app

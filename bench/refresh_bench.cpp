@@ -174,10 +174,12 @@ struct RefreshFigures {
 // A window of its own with its game state, refreshed from one picture root.
 class Game {
  public:
-  explicit Game(core::Text picture_root) : picture_root_(std::move(picture_root)) {
+  explicit Game(const core::Text& picture_root)
+      : Game(library::PictureRoot{picture_root, library::PictureRoot::ChosenBy::program}) {}
+  explicit Game(library::PictureRoot root) : root_(std::move(root)) {
     game::window_created(state_, window_);
   }
-  void refresh() { library::refresh_from(picture_root_, state_, window_); }
+  void refresh() { library::refresh_from(root_, state_, window_); }
   int cells_filled() const {
     int filled = 0;
     for (const controls::PictureBox& cell : window_.cells)
@@ -186,7 +188,7 @@ class Game {
   }
 
  private:
-  core::Text picture_root_;
+  library::PictureRoot root_;
   game::GameState state_;
   controls::MainWindow window_;
 };

@@ -3,6 +3,7 @@
 #include <FL/Fl_Double_Window.H>
 
 #include "controls/main_window.h"
+#include "ui/folder_input.h"
 
 namespace quemira::ui {
 
@@ -13,10 +14,13 @@ class MainWindowView : public Fl_Double_Window {
   explicit MainWindowView(controls::MainWindow& window);
   ~MainWindowView() override;
 
+  int handle(int event) override;
+
  private:
   void create_controls();
 
   controls::MainWindow& window_;
+  FolderInput folder_input_{window_};
 };
 
 }  // namespace quemira::ui

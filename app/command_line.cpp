@@ -39,11 +39,12 @@ const char* const usage =
     "\n"
     "在窗口里选的文件夹写在 $XDG_CONFIG_HOME/quemira/settings（没设定时是\n"
     "~/.config/quemira/settings），下次不带 --pictures 启动就用它；--pictures 不写。\n"
-    "游戏不写别的文件。\n"
+    "除了文件夹选择框自己保存的设置，游戏不写别的文件。\n"
     "The folder chosen in the window is written to\n"
     "$XDG_CONFIG_HOME/quemira/settings (~/.config/quemira/settings when that is\n"
     "unset) and played at the next start without --pictures; --pictures is not\n"
-    "written. The game writes no other file.\n"
+    "written. Apart from the settings the folder chooser keeps for itself, the\n"
+    "game writes no other file.\n"
     "\n"
     "详见 / See: man 6 quemira\n";
 

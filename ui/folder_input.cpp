@@ -11,11 +11,20 @@
 
 namespace quemira::ui {
 
+namespace {
+
+bool another_window_is_modal(const Fl_Widget& receiver) {
+  return Fl::modal() != nullptr && Fl::modal() != &receiver && Fl::modal() != receiver.window();
+}
+
+}  // namespace
+
 FolderInput::~FolderInput() { Fl::remove_timeout(hand_over_dropped, this); }
 
-bool FolderInput::choose_on_key(int event) {
+bool FolderInput::choose_on_key(int event, const Fl_Widget& receiver) {
   if (event != FL_SHORTCUT || Fl::event_key() != 'o' ||
-      (Fl::event_state() & (FL_CTRL | FL_ALT | FL_META | FL_SHIFT)) != FL_CTRL)
+      (Fl::event_state() & (FL_CTRL | FL_ALT | FL_META | FL_SHIFT)) != FL_CTRL ||
+      another_window_is_modal(receiver))
     return false;
   Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_DIRECTORY);
   const std::string title = core::utf8_from_text("选择图片文件夹");
@@ -29,6 +38,7 @@ bool FolderInput::choose_on_key(int event) {
 }
 
 bool FolderInput::take_drop(int event, Fl_Widget& receiver) {
+  if (another_window_is_modal(receiver)) return false;
   switch (event) {
     case FL_DND_ENTER:
     case FL_DND_DRAG:

@@ -17,8 +17,10 @@ class FolderInput {
   FolderInput(const FolderInput&) = delete;
   FolderInput& operator=(const FolderInput&) = delete;
 
+  // Both act only while no other window is modal (the result box): no
+  // handler runs under it.
   // True when the event was Ctrl+O, after the chooser has closed.
-  bool choose_on_key(int event);
+  bool choose_on_key(int event, const Fl_Widget& receiver);
   // True for the events of a drop onto `receiver`, which takes every drop.
   bool take_drop(int event, Fl_Widget& receiver);
 

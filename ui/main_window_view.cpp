@@ -62,7 +62,7 @@ MainWindowView::MainWindowView(controls::MainWindow& window)
 MainWindowView::~MainWindowView() { window_.caption_changed = nullptr; }
 
 int MainWindowView::handle(int event) {
-  if (folder_input_.choose_on_key(event) || folder_input_.take_drop(event, *this)) return 1;
+  if (folder_input_.choose_on_key(event, *this) || folder_input_.take_drop(event, *this)) return 1;
   return Fl_Double_Window::handle(event);
 }
 

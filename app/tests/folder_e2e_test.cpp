@@ -51,8 +51,9 @@ class Folders : public testing::Test {
     fs::create_directories(pictures);
     fs::create_directories(mine_);
     for (int k = 0; k < 20; ++k) {
-      if (k < 16) write_solid_bmp(pictures / ("r" + std::to_string(k) + ".bmp"), beside);
-      write_solid_bmp(mine_ / ("b" + std::to_string(k) + ".bmp"), own);
+      const std::string name = std::to_string(k) + ".bmp";
+      if (k < 16) write_solid_bmp(pictures / name, beside);
+      write_solid_bmp(mine_ / name, own);
     }
   }
   std::string settings() const {
@@ -86,7 +87,7 @@ TEST_F(Folders, ADroppedFolderPlaysAtOnceAndIsRemembered) {
 
   // A file of the folder stands for the folder.
   const XdndSource::Outcome dropped =
-      source.drop(game.window(), "# two items\r\n" + file_uri(mine_ / "b3.bmp") + "\r\n" +
+      source.drop(game.window(), "# two items\r\n" + file_uri(mine_ / "3.bmp") + "\r\n" +
                                      file_uri(top_.path) + "\r\n");
   EXPECT_TRUE(dropped.accepted && dropped.asked && dropped.finished);
   settle(1000);
@@ -115,6 +116,18 @@ TEST_F(Folders, AStartPlaysTheRememberedFolderWhileItIsThere) {
     game.key("Escape");
     EXPECT_EQ(game.wait_for_exit(), 0);
     EXPECT_EQ(game.errors(), "");
+  }
+  // --pictures wins for its run, and is not remembered.
+  {
+    Game game(QUEMIRA_EXECUTABLE,
+              std::vector<std::string>{"--pictures", (top_.path / utf8(u8"图片")).string()});
+    ASSERT_TRUE(game.has_window());
+    refresh(game);
+    EXPECT_EQ(cells_of_colour(game.screenshot("pictures-option"), beside), 16);
+    game.focus();
+    game.key("Escape");
+    EXPECT_EQ(game.wait_for_exit(), 0);
+    EXPECT_EQ(settings(), "pictures=" + mine_.string() + "\n");
   }
   // Gone: the sample pictures beside the program, and one line that says so.
   fs::remove_all(mine_);

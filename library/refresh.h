@@ -8,8 +8,8 @@ namespace quemira::library {
 
 // The Refresh button's handler: drops any turn, picks one of the root's
 // picture folders at random and fills the board with its first sixteen
-// images, or with sixteen drawn from all of them under a root the player
-// named.
+// images; under a root the player named, a folder with more gives sixteen
+// drawn from all of them.
 void refresh_from(const PictureRoot& root, game::GameState& state, controls::MainWindow& window);
 
 }  // namespace quemira::library

@@ -452,6 +452,20 @@ TEST_F(Refresh, AFolderNamedInTheWindowIsTheOnlyOneTheNextRefreshDrawsFrom) {
     EXPECT_EQ(state_.folder_list, tree_.path("mine") + "\r\n");
     EXPECT_EQ(pictures(), board({"M"}));
   }
+  // Named while a refresh lists the old root: the nested refresh of the new
+  // root is the one that counts.
+  tree_.make_file("other/o.jpg", "O");
+  root = {picture_root(), PictureRoot::ChosenBy::program};
+  pending_event_calls_ = 0;
+  during_listing_ = [&] {
+    if (pending_event_calls_ != 1) return;
+    move_root(root, tree_.path("other"), state_);
+    refresh_from(root, state_, window_);
+  };
+  refresh_from(root, state_, window_);
+  during_listing_ = nullptr;
+  EXPECT_EQ(state_.folder_list, tree_.path("other") + "\r\n");
+  EXPECT_EQ(pictures(), board({"O"}));
   // Removed between the drop and the refresh: an empty board, and the game
   // goes on.
   tree_.make_file("gone/g.jpg", "G");

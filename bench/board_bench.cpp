@@ -88,8 +88,10 @@ int main() {
   // the first round warms the file cache.
   std::vector<double> refresh_times, serial_times, parallel_times;
   for (int round = 0; round <= rounds; ++round) {
-    const double refresh =
-        seconds([&] { library::refresh_from(picture_root, refreshed.state, refreshed.window); });
+    const double refresh = seconds([&] {
+      library::refresh_from({picture_root, library::PictureRoot::ChosenBy::program},
+                            refreshed.state, refreshed.window);
+    });
     const double one_thread = seconds([&] { fill(serial, 1); });
     const double every_core = seconds([&] { fill(parallel, library::core_count()); });
     if (round == 0) continue;

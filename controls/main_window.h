@@ -40,6 +40,10 @@ class MainWindow {
   // Closes the window as its close box does; the view provides it.
   std::function<void()> close_requested;
 
+  // The player named a folder to play from, by choosing it or dropping it
+  // on the window.
+  std::function<void(const core::Text& folder)> folder_named;
+
   // Set once the player has closed the window; a handler running nested in
   // an event pump must then leave it alone.
   bool closed() const { return closed_; }

@@ -74,6 +74,7 @@ MainWindowView::~MainWindowView() {
 // by (it takes Space for itself). While a box is open over the window, the
 // box has the keys.
 int MainWindowView::handle(int event) {
+  if (folder_input_.choose_on_key(event, *this) || folder_input_.take_drop(event, *this)) return 1;
   if (event == FL_SHORTCUT && Fl::modal() == nullptr) {
     if (const std::optional<controls::Key> key = game_key_of_event()) {
       controls::press_key(window_, *key);

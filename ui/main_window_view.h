@@ -3,6 +3,7 @@
 #include <FL/Fl_Double_Window.H>
 
 #include "controls/main_window.h"
+#include "ui/folder_input.h"
 #include "ui/held_keys.h"
 
 namespace quemira::ui {
@@ -22,6 +23,7 @@ class MainWindowView : public Fl_Double_Window, public KeysOncePerPress {
   void create_controls();
 
   controls::MainWindow& window_;
+  FolderInput folder_input_{window_};
 };
 
 }  // namespace quemira::ui

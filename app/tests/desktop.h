@@ -148,7 +148,8 @@ inline void write_solid_bmp(const fs::path& path, Rgb colour) {
     file[i + 1] = static_cast<std::uint8_t>(colour.g);
     file[i + 2] = static_cast<std::uint8_t>(colour.r);
   }
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), file.size());
 }
 
 // One picture folder of sixteen colours that all differ, so that a
@@ -189,6 +190,23 @@ inline void write_solid_png(const fs::path& path, int side, Rgb colour) {
   std::fclose(file);
 }
 
+// One environment variable set (or, with no value, removed) for the games a
+// test starts, and put back afterwards.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* outer = std::getenv(name)) outer_ = outer;
+    value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+  }
+  ~ScopedVariable() { outer_ ? setenv(name_, outer_->c_str(), 1) : unsetenv(name_); }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> outer_;
+};
+
 // An X server of the test's own, for tests that end it under the game.
 // $DISPLAY names it while it lives.
 class PrivateDisplay {
@@ -202,8 +220,8 @@ class PrivateDisplay {
     posix_spawn_file_actions_adddup2(&actions, number_pipe[1], 3);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24",
-                          "-nolisten", "tcp", "-noreset", nullptr};
+    const char* argv[] = {"Xvfb",         "-displayfd", "3",   "-screen",  "0",
+                          "1280x1024x24", "-nolisten",  "tcp", "-noreset", nullptr};
     if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
       pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -220,8 +238,10 @@ class PrivateDisplay {
   ~PrivateDisplay() {
     end();
     if (!started_) return;
-    if (outer_) setenv("DISPLAY", outer_->c_str(), 1);
-    else unsetenv("DISPLAY");
+    if (outer_)
+      setenv("DISPLAY", outer_->c_str(), 1);
+    else
+      unsetenv("DISPLAY");
   }
   bool started() const { return started_; }
   // The server goes away as when its machine shuts it down.
@@ -328,7 +348,8 @@ class Game {
     // tooltip into the screenshots; a corner of the screen is clear of it.
     std::system("xdotool mousemove 0 0");
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -337,7 +358,8 @@ class Game {
                                        0644);
     posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    window_ = output_of("timeout 20 xdotool search --sync --onlyvisible --name '^Quemira' | head -1");
+    window_ =
+        output_of("timeout 20 xdotool search --sync --onlyvisible --name '^Quemira' | head -1");
     settle(500);
   }
 

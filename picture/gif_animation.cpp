@@ -1,6 +1,9 @@
 #include "picture/gif_animation.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 #include <utility>
 
 #include "picture/decode/gif.h"
@@ -92,10 +95,7 @@ class Canvas {
     for (int y = 0; y < frame.height; ++y) {
       const std::uint8_t* from = frame.rgba.data() + static_cast<std::size_t>(y) * frame.width * 4;
       std::uint8_t* to = pixels_.rgba.data() + offset(frame.left, frame.top + y);
-      for (int x = 0; x < frame.width; ++x, from += 4, to += 4) {
-        if (from[3] == 0) continue;
-        std::copy(from, from + 3, to);
-      }
+      for (int x = 0; x < frame.width; ++x, from += 4, to += 4) draw_pixel(from, to);
     }
     return true;
   }
@@ -120,6 +120,21 @@ class Canvas {
   };
 
   explicit Canvas(const Area& area) : area_(area) {}
+
+  // A frame's pixel over the canvas's, which stays as it was where the
+  // frame is transparent. The canvas is opaque all over, and so is every
+  // pixel of a frame that is not transparent: whole pixels are copied, and
+  // the choice is made without a branch, so that the compiler can draw many
+  // pixels at once.
+  static void draw_pixel(const std::uint8_t* from, std::uint8_t* to) {
+    static constexpr auto alpha =
+        std::bit_cast<std::uint32_t>(std::array<std::uint8_t, 4>{0, 0, 0, 255});
+    std::uint32_t pixel, under;
+    std::memcpy(&pixel, from, 4);
+    std::memcpy(&under, to, 4);
+    const std::uint32_t shown = (pixel & alpha) != 0 ? pixel : under;
+    std::memcpy(to, &shown, 4);
+  }
 
   std::size_t offset(int left, int top) const {
     return (static_cast<std::size_t>(top - area_.top) * pixels_.width + (left - area_.left)) * 4;

@@ -72,11 +72,11 @@ OrNoImage<Layout> lay_out(decode::GifReader& reader) {
 // frame. Outside it the screen only ever shows the background.
 class Canvas {
  public:
-  static OrNoImage<Canvas> make(const Area& area, Rgb background) {
+  static std::optional<Canvas> make(const Area& area, Rgb background) {
     Canvas canvas(area);
     if (area.empty()) return canvas;
     auto pixels = make_bitmap(area.width, area.height);
-    if (!pixels) return NoImage::too_large;
+    if (!pixels) return std::nullopt;
     fill(*pixels, background);
     canvas.pixels_ = std::move(*pixels);
     return canvas;
@@ -183,7 +183,7 @@ OrNoImage<GifAnimation> decode_gif_animation(decode::Bytes data, int width, int 
   if (!layout) return layout.reason();
   if (!reader.rewind()) return NoImage::corrupt;
   auto canvas = Canvas::make(layout->covered, background);
-  if (!canvas) return canvas.reason();
+  if (!canvas) return NoImage::too_large;
 
   const std::size_t frame_bytes = static_cast<std::size_t>(width) * height * 3;
   const std::size_t most_kept = std::max<std::size_t>(1, kept_frames_budget / frame_bytes);

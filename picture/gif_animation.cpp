@@ -1,6 +1,9 @@
 #include "picture/gif_animation.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 #include <utility>
 
 #include "picture/decode/gif.h"
@@ -69,11 +72,11 @@ OrNoImage<Layout> lay_out(decode::GifReader& reader) {
 // frame. Outside it the screen only ever shows the background.
 class Canvas {
  public:
-  static OrNoImage<Canvas> make(const Area& area, Rgb background) {
+  static std::optional<Canvas> make(const Area& area, Rgb background) {
     Canvas canvas(area);
     if (area.empty()) return canvas;
     auto pixels = make_bitmap(area.width, area.height);
-    if (!pixels) return NoImage::too_large;
+    if (!pixels) return std::nullopt;
     fill(*pixels, background);
     canvas.pixels_ = std::move(*pixels);
     return canvas;
@@ -92,10 +95,7 @@ class Canvas {
     for (int y = 0; y < frame.height; ++y) {
       const std::uint8_t* from = frame.rgba.data() + static_cast<std::size_t>(y) * frame.width * 4;
       std::uint8_t* to = pixels_.rgba.data() + offset(frame.left, frame.top + y);
-      for (int x = 0; x < frame.width; ++x, from += 4, to += 4) {
-        if (from[3] == 0) continue;
-        std::copy(from, from + 3, to);
-      }
+      for (int x = 0; x < frame.width; ++x, from += 4, to += 4) draw_pixel(from, to);
     }
     return true;
   }
@@ -120,6 +120,21 @@ class Canvas {
   };
 
   explicit Canvas(const Area& area) : area_(area) {}
+
+  // A frame's pixel over the canvas's, which stays as it was where the
+  // frame is transparent. The canvas is opaque all over, and so is every
+  // pixel of a frame that is not transparent: whole pixels are copied, and
+  // the choice is made without a branch, so that the compiler can draw many
+  // pixels at once.
+  static void draw_pixel(const std::uint8_t* from, std::uint8_t* to) {
+    static constexpr auto alpha =
+        std::bit_cast<std::uint32_t>(std::array<std::uint8_t, 4>{0, 0, 0, 255});
+    std::uint32_t pixel, under;
+    std::memcpy(&pixel, from, 4);
+    std::memcpy(&under, to, 4);
+    const std::uint32_t shown = (pixel & alpha) != 0 ? pixel : under;
+    std::memcpy(to, &shown, 4);
+  }
 
   std::size_t offset(int left, int top) const {
     return (static_cast<std::size_t>(top - area_.top) * pixels_.width + (left - area_.left)) * 4;
@@ -168,7 +183,7 @@ OrNoImage<GifAnimation> decode_gif_animation(decode::Bytes data, int width, int 
   if (!layout) return layout.reason();
   if (!reader.rewind()) return NoImage::corrupt;
   auto canvas = Canvas::make(layout->covered, background);
-  if (!canvas) return canvas.reason();
+  if (!canvas) return NoImage::too_large;
 
   const std::size_t frame_bytes = static_cast<std::size_t>(width) * height * 3;
   const std::size_t most_kept = std::max<std::size_t>(1, kept_frames_budget / frame_bytes);

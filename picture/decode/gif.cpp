@@ -3,6 +3,8 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 namespace quemira::picture::decode {
@@ -222,6 +224,7 @@ class LibraryGifReader final : public GifReader {
 
     // Every row is read even when none of it shows, so that the stream
     // stands at the next block afterwards.
+    const Palette palette = frame_palette(*colours);
     line_.resize(image.Width);
     for (int stored_row = 0; stored_row < image.Height; ++stored_row) {
       if (DGifGetLine(gif_.get(), line_.data(), image.Width) != GIF_OK) return std::nullopt;
@@ -229,7 +232,8 @@ class LibraryGifReader final : public GifReader {
           image.Top + (image.Interlace ? interlaced_row(stored_row, image.Height) : stored_row);
       if (!visible || y < top || y >= bottom) continue;
       auto* out = frame.rgba.data() + std::size_t{4} * frame.width * (y - top);
-      for (int x = left; x < right; ++x, out += 4) put_pixel(out, line_[x - image.Left], *colours);
+      const GifPixelType* index = line_.data() + (left - image.Left);
+      for (int x = left; x < right; ++x, out += 4) std::memcpy(out, &palette[*index++], 4);
     }
     return frame;
   }
@@ -253,17 +257,23 @@ class LibraryGifReader final : public GifReader {
     return true;
   }
 
-  // An index past the colour map shows opaque black instead of whatever lies
-  // beyond the map.
-  void put_pixel(std::uint8_t* out, GifPixelType index, const ColorMapObject& colours) const {
-    if (index == control_.transparent_index) return;  // the frame starts all zeros
-    if (index < colours.ColorCount) {
-      const GifColorType& colour = colours.Colors[index];
-      out[0] = colour.Red;
-      out[1] = colour.Green;
-      out[2] = colour.Blue;
+  // The RGBA pixel of every index in this frame, four bytes each as they
+  // lie in memory: its colour in the map; opaque black past the map, rather
+  // than whatever lies beyond it; all zeros for the transparent index.
+  using Palette = std::array<std::uint32_t, 256>;
+  Palette frame_palette(const ColorMapObject& colours) const {
+    Palette palette;
+    for (int index = 0; index < 256; ++index) {
+      std::array<std::uint8_t, 4> rgba{0, 0, 0, 255};
+      if (index == control_.transparent_index) {
+        rgba = {0, 0, 0, 0};
+      } else if (index < colours.ColorCount) {
+        const GifColorType& colour = colours.Colors[index];
+        rgba = {colour.Red, colour.Green, colour.Blue, 255};
+      }
+      palette[index] = std::bit_cast<std::uint32_t>(rgba);
     }
-    out[3] = 255;
+    return palette;
   }
 
   Source source_;

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "core/encoding.h"
-#include "library/refresh.h"
 
 namespace quemira::app {
 
@@ -24,11 +23,36 @@ const char* const usage =
     "A picture-memory game: remember where sixteen pictures stand on the board,\n"
     "then tell where the enlarged one stood.\n"
     "\n"
-    "  --pictures 文件夹  从这个文件夹的子文件夹里选图，不用程序旁边的“图片”文件夹\n"
-    "  --pictures DIR     play from the picture folders in DIR instead of the\n"
-    "                     图片 folder beside the program\n"
+    "  --pictures 文件夹  从这个文件夹选图，不用程序旁边的“图片”文件夹：它自己有图片\n"
+    "                     就用它和它下面的图片，否则每次从它的一个子文件夹里选；\n"
+    "                     图片多于十六张时，每次随机抽十六张\n"
+    "  --pictures DIR     play from DIR instead of the 图片 folder beside the\n"
+    "                     program: from DIR and all below it when it holds\n"
+    "                     pictures itself, else from one of its subfolders;\n"
+    "                     sixteen drawn at random where there are more\n"
     "  --help             显示本说明后退出 / show this help and exit\n"
     "  --version          显示版本后退出 / show the version and exit\n"
+    "\n"
+    "按键 / Keys:\n"
+    "  F5, Ctrl+R         刷新图片 / Refresh\n"
+    "  Enter              开始猜图；选好行和列以后确认 / Start; Confirm the guess\n"
+    "  A B C D            选行 / pick the row\n"
+    "  1 2 3 4            选列，小键盘也可以 / pick the column, keypad too\n"
+    "  Tab, Shift+Tab     在按钮之间移动 / move between the buttons\n"
+    "  空格 / Space       按下有焦点的按钮 / press the focused button\n"
+    "  F1                 怎么玩 / how to play\n"
+    "  Esc, Ctrl+Q        关闭游戏 / quit\n"
+    "  Ctrl+O             选择图片文件夹 / choose a picture folder\n"
+    "  把文件夹拖到窗口上也一样 / dropping a folder on the window does the same\n"
+    "\n"
+    "在窗口里选的文件夹写在 $XDG_CONFIG_HOME/quemira/settings（没设定时是\n"
+    "~/.config/quemira/settings），下次不带 --pictures 启动就用它；--pictures 不写。\n"
+    "除了文件夹选择框自己保存的设置，游戏不写别的文件。\n"
+    "The folder chosen in the window is written to\n"
+    "$XDG_CONFIG_HOME/quemira/settings (~/.config/quemira/settings when that is\n"
+    "unset) and played at the next start without --pictures; --pictures is not\n"
+    "written. Apart from the settings the folder chooser keeps for itself, the\n"
+    "game writes no other file.\n"
     "\n"
     "详见 / See: man 6 quemira\n";
 
@@ -86,7 +110,8 @@ Options parse_command_line(int argc, char** argv) {
           core::concat("多余的参数 / unexpected argument: ", shown(argument), " (quemira --help)"));
     }
   }
-  return {pictures ? picture_root_from(*pictures) : library::picture_root_beside_program()};
+  if (!pictures) return {};
+  return {picture_root_from(*pictures)};
 }
 
 }  // namespace quemira::app

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <optional>
+
 #include "core/text.h"
 
 namespace quemira::app {
 
 struct Options {
-  // The folder whose subfolders are the picture folders, ending in a
-  // separator.
-  core::Text picture_root;
+  // The folder named by --pictures, ending in a separator; it wins over a
+  // remembered one for this run.
+  std::optional<core::Text> pictures;
 };
 
 // Reads the options before anything of the window exists. --help and

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/settings.h"
 #include "game/turn.h"
 #include "library/refresh.h"
 
@@ -44,10 +45,11 @@ class RefreshesRunning {
 
 }  // namespace
 
-void bind_handlers(const Options& options, game::GameState& state, controls::MainWindow& window) {
+void bind_handlers(library::PictureRoot& root, const std::optional<std::string>& settings,
+                   game::GameState& state, controls::MainWindow& window) {
   RefreshesRunning refreshes;
   window.refresh_button.clicked =
-      refreshes.refresh([&] { library::refresh_from(options.picture_root, state, window); });
+      refreshes.refresh([&] { library::refresh_from(root, state, window); });
   window.start_button.clicked = refreshes.unless_refreshing([&] { game::start(state, window); });
   window.confirm_button.clicked =
       refreshes.unless_refreshing([&] { game::confirm(state, window); });
@@ -57,6 +59,11 @@ void bind_handlers(const Options& options, game::GameState& state, controls::Mai
   for (controls::Label& selector : window.column_selectors)
     selector.double_clicked = refreshes.unless_refreshing(
         [&window, &selector] { game::select_column(window, selector); });
+  window.folder_named = [&](const core::Text& folder) {
+    library::move_root(root, folder, state);
+    if (settings) remember_folder(*settings, folder);
+    window.refresh_button.clicked();
+  };
 }
 
 }  // namespace quemira::app

@@ -1,14 +1,21 @@
 #pragma once
 
-#include "app/command_line.h"
+#include <optional>
+#include <string>
+
 #include "controls/main_window.h"
 #include "game/game_state.h"
+#include "library/picture_root.h"
 
 namespace quemira::app {
 
 // Binds each control's event to the handler that serves it; every input that
 // plays goes through these same callbacks. While a refresh runs, Start, the
 // selectors and Confirm do nothing; a Refresh triggered meanwhile runs nested.
-void bind_handlers(const Options& options, game::GameState& state, controls::MainWindow& window);
+// The root lives with the caller, where the refresh reads it and a folder the
+// player names in the window replaces it; that folder is remembered in the
+// settings file, when there is one.
+void bind_handlers(library::PictureRoot& root, const std::optional<std::string>& settings,
+                   game::GameState& state, controls::MainWindow& window);
 
 }  // namespace quemira::app

@@ -7,9 +7,12 @@
 #include "app/command_line.h"
 #include "app/handler_bindings.h"
 #include "app/out_of_memory.h"
+#include "app/settings.h"
 #include "controls/main_window.h"
 #include "core/fatal_error.h"
 #include "game/game_state.h"
+#include "library/picture_root.h"
+#include "ui/held_keys.h"
 #include "ui/main_window_view.h"
 #include "ui/toolkit_options.h"
 #include "ui/toolkit_pictures.h"
@@ -33,6 +36,9 @@ using namespace quemira;
 
 int main(int argc, char** argv) {
   const app::Options options = app::parse_command_line(argc, argv);
+  const std::optional<std::string> settings = app::settings_file();
+  library::PictureRoot root = options.pictures ? library::root_named_by_player(*options.pictures)
+                                               : app::root_at_start(settings);
   app::end_with_fatal_box_when_out_of_memory();
   Fl::fatal = window_not_created;
   Fl::background(picture::button_face.red, picture::button_face.green, picture::button_face.blue);
@@ -43,12 +49,13 @@ int main(int argc, char** argv) {
   // ends the program without it.
   game::GameState state;
   controls::MainWindow window(resampling);
-  app::bind_handlers(options, state, window);
+  app::bind_handlers(root, settings, state, window);
 
   ui::MainWindowView view(window);
   game::window_created(state, window);
   view.show();
   ui::use_toolkit_platform(view);
+  ui::follow_held_keys();
 
   Fl::run();
   return 0;

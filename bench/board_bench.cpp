@@ -114,8 +114,10 @@ int main() {
   for (int round = 0; round <= rounds; ++round) {
     double away_this_round = 0;
     const double refresh = seconds([&] {
-      away_this_round = longest_away(
-          [&] { library::refresh_from(picture_root, refreshed.state, refreshed.window); });
+      away_this_round = longest_away([&] {
+        library::refresh_from({picture_root, library::PictureRoot::ChosenBy::program},
+                              refreshed.state, refreshed.window);
+      });
     });
     const double one_thread = seconds([&] { fill(serial, 1); });
     const double every_core = seconds([&] { fill(parallel, library::core_count()); });

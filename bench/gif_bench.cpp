@@ -1,11 +1,13 @@
 // Figures for animated GIFs: what a frame step costs against the size of the
-// source, what a tiny GIF that claims a huge screen costs to set, and the
+// source, what a tiny GIF that claims a huge screen costs to set, what
+// setting a long GIF costs against giflib's own decoding of it, and the
 // processor time and promptness of a window whose board plays GIFs. Each is
 // set against a yardstick measured in the same run. The fixtures are made
 // with ImageMagick in a temporary folder; the window figures need a display
 // and are left out without one.
 
 #include <FL/Fl.H>
+#include <gif_lib.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 
@@ -13,7 +15,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,6 +179,128 @@ void huge_screen() {
   row("one screen-sized RGBA canvas, for scale", "%8.1f MiB", mib(8192LL * 8191 * 4));
 }
 
+// Pulls a GIF's bytes into giflib from memory.
+struct GifSource {
+  const ByteData& bytes;
+  std::size_t position = 0;
+
+  static int read(GifFileType* file, GifByteType* out, int wanted) {
+    auto& source = *static_cast<GifSource*>(file->UserData);
+    const std::size_t count =
+        std::min(static_cast<std::size_t>(wanted), source.bytes.size() - source.position);
+    std::memcpy(out, source.bytes.data() + source.position, count);
+    source.position += count;
+    return static_cast<int>(count);
+  }
+};
+
+// giflib's own decoding of every frame into memory, the least that any
+// reader of the whole file does.
+GifFileType* slurp(const ByteData& gif) {
+  GifSource source{gif};
+  int error = 0;
+  GifFileType* file = DGifOpen(&source, GifSource::read, &error);
+  if (!file || DGifSlurp(file) != GIF_OK) {
+    std::fprintf(stderr, "gif_bench: giflib could not read a GIF\n");
+    std::exit(1);
+  }
+  file->UserData = nullptr;
+  return file;
+}
+
+void close_gif(GifFileType* file) {
+  int error = 0;
+  DGifCloseFile(file, &error);
+}
+
+// A side x side GIF of whole frames, each a window onto a plasma of twice the
+// side that moves a little further, 4 cs a frame. The plasma is smooth, so
+// its codes decode quickly and what the game does beyond decoding weighs the
+// most. Written with giflib from one ImageMagick plasma: ImageMagick itself
+// would hold every frame at once.
+ByteData long_animation(const fs::path& folder, int side, int frames) {
+  const fs::path plasma = folder / "plasma.gif";
+  const std::string size = std::to_string(2 * side) + "x" + std::to_string(2 * side);
+  if (!run({"convert", "-seed", "5", "-size", size, "plasma:fractal", "-blur", "0x6", "+dither",
+            "-colors", "64", plasma.string()})) {
+    std::fprintf(stderr, "gif_bench: convert could not make %s\n", plasma.c_str());
+    std::exit(1);
+  }
+  std::fprintf(stderr, "making a %dx%d GIF of %d frames\n", side, side, frames);
+  GifFileType* source = slurp(read_file(plasma));
+  if (!source->SColorMap) {
+    std::fprintf(stderr, "gif_bench: %s has no global colour map\n", plasma.c_str());
+    std::exit(1);
+  }
+  const GifByteType* pixels = source->SavedImages[0].RasterBits;
+  const int source_side = source->SWidth;
+
+  ByteData gif;
+  const auto write = [](GifFileType* file, const GifByteType* bytes, int count) {
+    auto& out = *static_cast<ByteData*>(file->UserData);
+    out.insert(out.end(), bytes, bytes + count);
+    return count;
+  };
+  int error = 0;
+  GifFileType* file = EGifOpen(&gif, write, &error);
+  EGifSetGifVersion(file, true);
+  EGifPutScreenDesc(file, side, side, 8, 0, source->SColorMap);
+  const GifByteType loop[] = {1, 0, 0};
+  EGifPutExtensionLeader(file, APPLICATION_EXT_FUNC_CODE);
+  EGifPutExtensionBlock(file, 11, "NETSCAPE2.0");
+  EGifPutExtensionBlock(file, sizeof loop, loop);
+  EGifPutExtensionTrailer(file);
+  std::vector<GifByteType> line(side);
+  for (int frame = 0; frame < frames; ++frame) {
+    GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 4, NO_TRANSPARENT_COLOR};
+    GifByteType extension[4];
+    EGifGCBToExtension(&control, extension);
+    EGifPutExtension(file, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension);
+    EGifPutImageDesc(file, 0, 0, side, side, false, nullptr);
+    const int left = frame % (source_side - side);
+    const int top = frame * 3 / 2 % (source_side - side);
+    for (int y = 0; y < side; ++y) {
+      std::memcpy(line.data(), pixels + static_cast<std::size_t>(top + y) * source_side + left,
+                  side);
+      EGifPutLine(file, line.data(), side);
+    }
+  }
+  EGifCloseFile(file, &error);
+  close_gif(source);
+  return gif;
+}
+
+// Processor time rather than time on the clock: a machine busy with other
+// work then slows neither side of the ratio.
+double processor_seconds_of(const std::function<void()>& work) {
+  const double start = processor_seconds();
+  work();
+  return processor_seconds() - start;
+}
+
+void long_gif_set_cost(const fs::path& folder) {
+  const ByteData gif = long_animation(folder, 500, 1000);
+  PictureBox cell(quemira::controls::cell_inner_width, quemira::controls::cell_inner_height,
+                  quemira::picture::white, true);
+  PictureBox target(quemira::controls::target_inner_width, quemira::controls::target_inner_height,
+                    quemira::picture::white, true);
+  // By turns, so that the three meet the same state of the machine; the
+  // median of each.
+  std::vector<double> on_cell, on_target, giflib;
+  for (int round = 0; round < 5; ++round) {
+    on_cell.push_back(processor_seconds_of([&] { cell.set_picture(ByteData(gif)); }));
+    on_target.push_back(processor_seconds_of([&] { target.set_picture(ByteData(gif)); }));
+    giflib.push_back(processor_seconds_of([&] { close_gif(slurp(gif)); }));
+  }
+  std::printf("(c) A 500x500 GIF of 1000 frames (%.1f MiB), processor time, median of 5\n",
+              mib(static_cast<long long>(gif.size())));
+  row("set_picture on a cell", "%8.0f ms", median(on_cell) * 1000);
+  row("set_picture on the target", "%8.0f ms", median(on_target) * 1000);
+  row("giflib's DGifSlurp of the same bytes", "%8.0f ms", median(giflib) * 1000);
+  row("cell / DGifSlurp (goal at most 1.3)", "%8.2f", median(on_cell) / median(giflib));
+  row("target / DGifSlurp (goal at most 1.3)", "%8.2f", median(on_target) / median(giflib));
+}
+
 // Runs the event loop for a while with a probe timeout every 10 ms, whose
 // lateness shows how long the loop went without getting back to its events.
 struct LoopFigures {
@@ -213,7 +339,7 @@ LoopFigures run_window(const ByteData& picture, double seconds) {
 
 void window_figures(const fs::path& folder) {
   if (!std::getenv("DISPLAY")) {
-    std::printf("(c) (d) left out: no display\n");
+    std::printf("(d) (e) left out: no display\n");
     return;
   }
   quemira::ui::use_toolkit_for_pictures();
@@ -222,12 +348,12 @@ void window_figures(const fs::path& folder) {
   const ByteData large_gifs = animation(folder, 900, 12, 2);
   const LoopFigures playing = run_window(gifs, 5);
   const LoopFigures standing = run_window(stills, 5);
-  std::printf("(c) The window for 5 s with its sixteen cells set\n");
+  std::printf("(d) The window for 5 s with its sixteen cells set\n");
   row("processor, 200x200 30-frame 50 ms GIFs", "%8.1f %%", playing.processor_share * 100);
   row("processor, 200x200 still PNGs", "%8.1f %%", standing.processor_share * 100);
   row("GIFs / stills", "%8.2f", playing.processor_share / std::max(standing.processor_share, 1e-4));
   const LoopFigures large = run_window(large_gifs, 5);
-  std::printf("(d) The window for 5 s with 900x900 12-frame 20 ms GIFs in its cells\n");
+  std::printf("(e) The window for 5 s with 900x900 12-frame 20 ms GIFs in its cells\n");
   row("processor", "%8.1f %%", large.processor_share * 100);
   row("longest the event loop was away, 10 ms probe (goal under 100 ms)", "%8.1f ms",
       large.worst_lateness_ms);
@@ -243,6 +369,7 @@ int main() {
   std::printf("GIF animation figures\n");
   huge_screen();
   frame_step_cost(folder);
+  long_gif_set_cost(folder);
   window_figures(folder);
   fs::remove_all(folder);
   return 0;

@@ -2,7 +2,9 @@
 // cannot avoid: one pass that opens every folder from its parent and reads
 // its entries (and, for comparison, `find`) when every folder must be read,
 // reading sixteen files when the first folder already fills the board. Two
-// trees: a wide one and a chain of folders far deeper than any path.
+// trees: a wide one and a chain of folders far deeper than any path. And a
+// flat folder of photos that the player named, from which a refresh draws
+// sixteen: against the one-pass floor plus decoding sixteen of them.
 // Caches are warmed first and each figure is the median of several runs.
 
 #include <dirent.h>
@@ -25,7 +27,10 @@
 #include "core/encoding.h"
 #include "core/file_read.h"
 #include "game/game_state.h"
+#include "library/board_fill.h"
 #include "library/image_collection.h"
+#include "library/picture_draw.h"
+#include "library/picture_root.h"
 #include "library/refresh.h"
 
 namespace {
@@ -38,6 +43,9 @@ constexpr int files_per_folder = 50;
 constexpr std::size_t jpegs_in_tree = 10;  // fewer than a board, so the walk cannot stop early
 constexpr int chain_depth = 1500;
 constexpr int files_per_chain_folder = 10;
+constexpr int flat_photos = 10000;
+constexpr int photo_width = 1600;
+constexpr int photo_height = 1200;
 constexpr int warm_up_runs = 2;
 constexpr int measured_runs = 15;
 
@@ -174,10 +182,12 @@ struct RefreshFigures {
 // A window of its own with its game state, refreshed from one picture root.
 class Game {
  public:
-  explicit Game(core::Text picture_root) : picture_root_(std::move(picture_root)) {
+  explicit Game(const core::Text& picture_root)
+      : Game(library::PictureRoot{picture_root, library::PictureRoot::ChosenBy::program}) {}
+  explicit Game(library::PictureRoot root) : root_(std::move(root)) {
     game::window_created(state_, window_);
   }
-  void refresh() { library::refresh_from(picture_root_, state_, window_); }
+  void refresh() { library::refresh_from(root_, state_, window_); }
   int cells_filled() const {
     int filled = 0;
     for (const controls::PictureBox& cell : window_.cells)
@@ -186,7 +196,7 @@ class Game {
   }
 
  private:
-  core::Text picture_root_;
+  library::PictureRoot root_;
   game::GameState state_;
   controls::MainWindow window_;
 };
@@ -222,6 +232,67 @@ void print_walk_against_floor(const char* what, const core::Text& chosen_folder,
       [&] { found = library::collect_images(chosen_folder, 16).count(); },
       [&] { walk_floor(folder); });
   print_row(what, {timing.first, found}, "one-pass floor", timing.second);
+}
+
+// A camera's folder: every name a link to one photo made by ImageMagick, so
+// that any sixteen drawn cost the same to decode. Gives sixteen of the paths.
+std::vector<core::Text> build_flat_folder(const fs::path& folder) {
+  fs::create_directories(folder);
+  const fs::path photo = folder.parent_path() / "photo.jpg";
+  if (!bench::run({"convert", "-seed", "7", "-size",
+                   std::to_string(photo_width) + "x" + std::to_string(photo_height),
+                   "plasma:fractal", "-quality", "90", photo.string()})) {
+    std::fprintf(stderr, "refresh_bench: convert could not make %s\n", photo.c_str());
+    std::exit(1);
+  }
+  std::vector<core::Text> sixteen;
+  for (int i = 1; i <= flat_photos; ++i) {
+    const fs::path path = folder / ("IMG_" + std::to_string(10000 + i) + ".jpg");
+    fs::create_hard_link(photo, path);
+    if (i <= 16) sixteen.push_back(*core::text_from_utf8(path.string()));
+  }
+  return sixteen;
+}
+
+// The refresh of a named flat folder, by turns with its floor: the one pass
+// over the folder plus the board fill of sixteen of its photos.
+void print_flat_folder_against_floor(const fs::path& top) {
+  const fs::path folder = top / "2025-Rome";
+  const std::vector<core::Text> sixteen = build_flat_folder(folder);
+  Game game(library::root_named_by_player(*core::text_from_utf8(folder.string())));
+  game::GameState state;
+  controls::MainWindow window;
+  game::window_created(state, window);
+  const auto decode_sixteen = [&] {
+    for (const core::Text& path : sixteen) state.image_list.append(path);
+    library::fill_board(state, library::core_count(), [] { return false; });
+    state.image_list = {};
+  };
+  for (int i = 0; i < warm_up_runs; ++i) {
+    game.refresh();
+    walk_floor(folder);
+    decode_sixteen();
+  }
+  const auto [refresh, walk, decode] = bench::interleaved_medians<3>(
+      measured_runs, {[&] { game.refresh(); }, [&] { walk_floor(folder); }, decode_sixteen});
+  const std::string what = std::to_string(flat_photos) + " named flat photos, 16 drawn";
+  print_row(what.c_str(), {refresh * 1000, game.cells_filled()}, "floor + 16 decoded",
+            (walk + decode) * 1000);
+  std::printf("%-36s %10s %6s   %-17s %9.2f\n", "", "", "", "  one-pass floor", walk * 1000);
+  std::printf("%-36s %10s %6s   %-17s %9.2f\n", "", "", "", "  16 decoded", decode * 1000);
+
+  // What the refresh adds to the floor besides the decoding: the walk that
+  // collects every photo's path, and the draw.
+  const core::Text chosen = *core::text_from_utf8(folder.string());
+  int drawn = 0;
+  const Timing walk_and_draw = median_milliseconds_by_turns(
+      [&] {
+        drawn = library::draw_pictures(library::collect_images(chosen, library::every_image), 16)
+                    .count();
+      },
+      [&] { walk_floor(folder); });
+  print_row("  the walk and the draw alone", {walk_and_draw.first, drawn}, "one-pass floor",
+            walk_and_draw.second);
 }
 
 }  // namespace
@@ -270,6 +341,15 @@ int main() {
   const RefreshFigures top_of_tree = time_refresh(picture_root);
   print_row("sixteen 64 KiB JPEGs at the top", top_of_tree, "reading 16 files", read_sixteen);
   print_row("", top_of_tree, "...into 16 cells", fill_sixteen);
+
+  {
+    char flat_pattern[] = "/tmp/quemira-bench-flat-XXXXXX";
+    const fs::path flat_top = mkdtemp(flat_pattern);
+    std::printf("\nbuilding %d %dx%d photos under %s ...\n", flat_photos, photo_width, photo_height,
+                flat_top.c_str());
+    print_flat_folder_against_floor(flat_top);
+    fs::remove_all(flat_top);
+  }
 
   fs::remove_all(top);
   return 0;

@@ -25,9 +25,6 @@ namespace quemira::library {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> image_patterns{"*.jpg", "*.bmp", "*.png", "*.jpeg",
-                                                         "*.gif"};
-
 // Opening a folder neither waits nor takes a terminal; a link to a folder is
 // opened as that folder.
 constexpr int folder_flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;

@@ -1,11 +1,19 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <limits>
+#include <string_view>
 
 #include "core/list.h"
 #include "core/text.h"
 
 namespace quemira::library {
+
+// The names of picture files, in the order the board takes them; letter case
+// is ignored.
+inline constexpr std::array<std::string_view, 5> image_patterns{"*.jpg", "*.bmp", "*.png", "*.jpeg",
+                                                                "*.gif"};
 
 // The first `wanted` image files of a picture folder's tree, as full paths in
 // the order the board takes them: every "*.jpg" of the whole tree, then every
@@ -20,6 +28,9 @@ namespace quemira::library {
 // board. A link that leads back to a folder on the way down is not followed,
 // so a looping tree still ends. The empty text names no folder and gives
 // nothing.
+// Wanted by a draw from the whole tree: nothing stops the walk early.
+inline constexpr std::int32_t every_image = std::numeric_limits<std::int32_t>::max();
+
 core::List<core::Text> collect_images(const core::Text& folder, std::int32_t wanted);
 
 }  // namespace quemira::library

@@ -1,11 +1,10 @@
 #include "library/refresh.h"
 
 #include "core/platform.h"
-#include "core/program_directory.h"
 #include "library/board_fill.h"
-#include "library/folder_listing.h"
 #include "library/image_collection.h"
 #include "library/line_choice.h"
+#include "library/picture_draw.h"
 
 namespace quemira::library {
 
@@ -43,23 +42,23 @@ void reset_board(controls::MainWindow& window) {
 
 }  // namespace
 
-core::Text picture_root_beside_program() {
-  return core::concat(core::program_directory(), "/图片/");
-}
-
-void refresh_from(const core::Text& picture_root, game::GameState& state,
-                  controls::MainWindow& window) {
+void refresh_from(const PictureRoot& root, game::GameState& state, controls::MainWindow& window) {
   const WaitCursor busy;
   reset_question_view(window);
-  const std::optional<core::List<core::Text>> folders = list_picture_folders(picture_root, window);
+  const core::Text listed_root = root.path;
+  const std::optional<core::List<core::Text>> folders = picture_folders(root, window);
   // An event handled during the listing closed the window: nothing of it is
-  // ours to touch any more.
-  if (!folders) return;
+  // ours to touch any more. Or the player named another root meanwhile, and
+  // its own refresh has filled the board: these folders are no candidates.
+  if (!folders || root.path != listed_root) return;
   for (std::int32_t i = 1; i <= folders->count(); ++i)
     state.folder_list += core::concat(folders->element(i), "\r\n");
   const core::Text chosen_folder = choose_line(state.folder_list, "\r\n");
   reset_board(window);
-  state.image_list = collect_images(chosen_folder, state.cell_table.count());
+  const std::int32_t cells = state.cell_table.count();
+  state.image_list = root.chosen_by == PictureRoot::ChosenBy::player
+                         ? draw_pictures(collect_images(chosen_folder, every_image), cells)
+                         : collect_images(chosen_folder, cells);
   fill_board(state, core_count(), [&window] { return window.closed(); });
   state.image_list = {};
 }

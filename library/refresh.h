@@ -1,18 +1,15 @@
 #pragma once
 
 #include "controls/main_window.h"
-#include "core/text.h"
 #include "game/game_state.h"
+#include "library/picture_root.h"
 
 namespace quemira::library {
 
-// Where the picture folders are unless the player names another place: 图片/
-// beside the program.
-core::Text picture_root_beside_program();
-
-// The Refresh button's handler: drops any turn, picks a picture folder under
-// picture_root at random and fills the board with its first sixteen images.
-void refresh_from(const core::Text& picture_root, game::GameState& state,
-                  controls::MainWindow& window);
+// The Refresh button's handler: drops any turn, picks one of the root's
+// picture folders at random and fills the board with its first sixteen
+// images; under a root the player named, a folder with more gives sixteen
+// drawn from all of them.
+void refresh_from(const PictureRoot& root, game::GameState& state, controls::MainWindow& window);
 
 }  // namespace quemira::library

@@ -1,6 +1,9 @@
 #include "picture/gif_animation.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 #include <utility>
 
 #include "picture/decode/gif.h"
@@ -19,7 +22,8 @@ int delay_milliseconds(const GifFrame& frame) {
 }
 
 bool disposal_puts_back(const GifFrame& frame) {
-  return frame.disposal == 2 || frame.disposal == 3;
+  return frame.disposal == decode::Disposal::background ||
+         frame.disposal == decode::Disposal::previous;
 }
 
 struct Area {
@@ -52,13 +56,15 @@ struct Layout {
   Area covered;
 };
 
-std::optional<Layout> lay_out(decode::GifReader& reader) {
+// Frames that end before the first one has come count as a file cut short.
+OrNoImage<Layout> lay_out(decode::GifReader& reader) {
   Layout layout;
   while (const auto frame = reader.skip_frame()) {
     ++layout.frames;
     layout.covered = unite(layout.covered, {frame->left, frame->top, frame->width, frame->height});
   }
-  if (reader.failed() || layout.frames == 0) return std::nullopt;
+  if (const auto failure = reader.failure()) return *failure;
+  if (layout.frames == 0) return NoImage::truncated;
   return layout;
 }
 
@@ -89,10 +95,7 @@ class Canvas {
     for (int y = 0; y < frame.height; ++y) {
       const std::uint8_t* from = frame.rgba.data() + static_cast<std::size_t>(y) * frame.width * 4;
       std::uint8_t* to = pixels_.rgba.data() + offset(frame.left, frame.top + y);
-      for (int x = 0; x < frame.width; ++x, from += 4, to += 4) {
-        if (from[3] == 0) continue;
-        std::copy(from, from + 3, to);
-      }
+      for (int x = 0; x < frame.width; ++x, from += 4, to += 4) draw_pixel(from, to);
     }
     return true;
   }
@@ -117,6 +120,21 @@ class Canvas {
   };
 
   explicit Canvas(const Area& area) : area_(area) {}
+
+  // A frame's pixel over the canvas's, which stays as it was where the
+  // frame is transparent. The canvas is opaque all over, and so is every
+  // pixel of a frame that is not transparent: whole pixels are copied, and
+  // the choice is made without a branch, so that the compiler can draw many
+  // pixels at once.
+  static void draw_pixel(const std::uint8_t* from, std::uint8_t* to) {
+    static constexpr auto alpha =
+        std::bit_cast<std::uint32_t>(std::array<std::uint8_t, 4>{0, 0, 0, 255});
+    std::uint32_t pixel, under;
+    std::memcpy(&pixel, from, 4);
+    std::memcpy(&under, to, 4);
+    const std::uint32_t shown = (pixel & alpha) != 0 ? pixel : under;
+    std::memcpy(to, &shown, 4);
+  }
 
   std::size_t offset(int left, int top) const {
     return (static_cast<std::size_t>(top - area_.top) * pixels_.width + (left - area_.left)) * 4;
@@ -149,19 +167,23 @@ class Canvas {
 
 }  // namespace
 
-// Disposal 2 (restore to background) plays like 3 (restore to previous):
-// both put back what the frame covered, so what lay under such a frame shows
-// again rather than the background. This is how the game's animations look,
+// A frame disposed to the background plays like one disposed to the
+// previous picture: both put back what the frame covered, so what lay under
+// such a frame shows again rather than the background. This is how the game's animations look,
 // and the animation tests hold them to it.
-std::optional<GifAnimation> decode_gif_animation(decode::Bytes data, int width, int height,
-                                                 Rgb background, Resampling resampling) {
-  if (width <= 0 || height <= 0) return std::nullopt;
-  const auto reader = decode::GifReader::open(data);
-  if (!reader) return std::nullopt;
-  const auto layout = lay_out(*reader);
-  if (!layout || !reader->rewind()) return std::nullopt;
+OrNoImage<GifAnimation> decode_gif_animation(decode::Bytes data, int width, int height,
+                                             Rgb background, Resampling resampling) {
+  // A box without pixels takes no picture, as a still picture's sink of no
+  // size refuses every one.
+  if (width <= 0 || height <= 0) return NoImage::too_large;
+  const auto opened = decode::GifReader::open(data);
+  if (!opened) return opened.reason();
+  decode::GifReader& reader = **opened;
+  const auto layout = lay_out(reader);
+  if (!layout) return layout.reason();
+  if (!reader.rewind()) return NoImage::corrupt;
   auto canvas = Canvas::make(layout->covered, background);
-  if (!canvas) return std::nullopt;
+  if (!canvas) return NoImage::too_large;
 
   const std::size_t frame_bytes = static_cast<std::size_t>(width) * height * 3;
   const std::size_t most_kept = std::max<std::size_t>(1, kept_frames_budget / frame_bytes);
@@ -172,18 +194,20 @@ std::optional<GifAnimation> decode_gif_animation(decode::Bytes data, int width, 
   animation.ends.reserve(animation.frames.capacity());
   std::int64_t loop_time = 0;
   for (std::size_t index = 0; index < layout->frames; ++index) {
-    const auto frame = reader->next_frame();
-    if (!frame || !canvas->draw(*frame)) return std::nullopt;
+    const auto frame = reader.next_frame();
+    if (!frame) return reader.failure().value_or(NoImage::corrupt);
+    if (!canvas->draw(*frame)) return NoImage::corrupt;
     if (index % step == 0) {
       Surface& kept = animation.frames.emplace_back(Surface{width, height, {}});
-      canvas->show(reader->screen_width(), reader->screen_height(), background, resampling, kept);
+      canvas->show(reader.screen_width(), reader.screen_height(), background, resampling, kept);
     }
     loop_time += delay_milliseconds(*frame);
     if (index % step == step - 1 || index + 1 == layout->frames)
       animation.ends.push_back(loop_time);
   }
   // The second reading must end where the first did.
-  if (reader->next_frame() || reader->failed()) return std::nullopt;
+  if (reader.next_frame()) return NoImage::corrupt;
+  if (const auto failure = reader.failure()) return *failure;
   return animation;
 }
 

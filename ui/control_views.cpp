@@ -125,6 +125,7 @@ ButtonView::ButtonView(controls::Button& button, int x, int y, int w, int h, Fl_
                        Fl_Fontsize size)
     : Fl_Button(x, y, w, h), button_(button) {
   copy_label(core::utf8_from_text(button_.caption()).c_str());
+  copy_tooltip(core::utf8_from_text(button_.tooltip()).c_str());
   labelfont(font);
   labelsize(size);
   align(FL_ALIGN_CENTER | FL_ALIGN_WRAP | FL_ALIGN_INSIDE);
@@ -173,6 +174,8 @@ void EditBoxView::draw() {
   fl_push_clip(x() + inset, y() + inset, w() - 2 * inset, h() - 2 * inset);
   draw_one_line(text, x() + inset, y(), w() - 2 * inset, h(), look_);
   fl_pop_clip();
+  // A tab stop shows when it has the focus, though nothing can be typed here.
+  if (Fl::focus() == this) draw_focus(FL_FLAT_BOX, x(), y(), w(), h());
 }
 
 int EditBoxView::handle(int event) {
@@ -188,6 +191,7 @@ int EditBoxView::handle(int event) {
       return 1;
     case FL_FOCUS:
     case FL_UNFOCUS:
+      redraw();  // for the focus frame
       return 1;  // a tab stop, though the player cannot type into it
     case FL_PUSH:
       take_focus();

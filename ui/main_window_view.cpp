@@ -1,12 +1,14 @@
 #include "ui/main_window_view.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Tooltip.H>
 
 #include "core/encoding.h"
 #include "ui/app_icon.h"
 #include "ui/colours.h"
 #include "ui/control_views.h"
 #include "ui/fonts.h"
+#include "ui/key_events.h"
 
 namespace quemira::ui {
 
@@ -53,13 +55,34 @@ MainWindowView::MainWindowView(controls::MainWindow& window)
       },
       &window_);
   window_.caption_changed = [this] { copy_label(core::utf8_from_text(window_.caption()).c_str()); };
+  window_.close_requested = [this] { do_callback(); };
+  // The tooltips name keys in Chinese, which the toolkit's own face may lack.
+  Fl_Tooltip::font(fonts().default_face);
+  Fl_Tooltip::size(default_gui_font_size);
   create_controls();
   end();
   // Resizing shows more or less of the button face; no control moves.
   resizable(nullptr);
 }
 
-MainWindowView::~MainWindowView() { window_.caption_changed = nullptr; }
+MainWindowView::~MainWindowView() {
+  window_.caption_changed = nullptr;
+  window_.close_requested = nullptr;
+}
+
+// Keys reach the window as shortcuts once the focused button has passed them
+// by (it takes Space for itself). While a box is open over the window, the
+// box has the keys.
+int MainWindowView::handle(int event) {
+  if (folder_input_.choose_on_key(event, *this) || folder_input_.take_drop(event, *this)) return 1;
+  if (event == FL_SHORTCUT && Fl::modal() == nullptr) {
+    if (const std::optional<controls::Key> key = game_key_of_event()) {
+      controls::press_key(window_, *key);
+      return 1;
+    }
+  }
+  return Fl_Double_Window::handle(event);
+}
 
 void MainWindowView::create_controls() {
   using Lines = LabelView::Lines;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <csetjmp>
 #include <cstdint>
@@ -84,6 +85,25 @@ struct Screenshot {
   }
 };
 
+// Where the cells stand in the window, cell 1 (A1) first, row by row.
+inline constexpr int cell_lefts[] = {33, 154, 275, 396};
+inline constexpr int cell_tops[] = {31, 167, 303, 441};
+
+// The colour in the middle of each cell, cell 1 first.
+inline std::array<Rgb, 16> board_colours(const Screenshot& shot) {
+  std::array<Rgb, 16> colours{};
+  for (int k = 0; k < 16; ++k) colours[k] = shot.at(cell_lefts[k % 4] + 57, cell_tops[k / 4] + 65);
+  return colours;
+}
+
+// Which cell the enlarged picture came from, told by its colour; 0 for none.
+inline int target_cell(const Screenshot& shot, const std::array<Rgb, 16>& board) {
+  const Rgb target = shot.at(156 + 116, 48 + 124);
+  for (int k = 0; k < 16; ++k)
+    if (board[k] == target) return k + 1;
+  return 0;
+}
+
 inline std::optional<Screenshot> read_png(const std::string& path) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -128,7 +148,18 @@ inline void write_solid_bmp(const fs::path& path, Rgb colour) {
     file[i + 1] = static_cast<std::uint8_t>(colour.g);
     file[i + 2] = static_cast<std::uint8_t>(colour.r);
   }
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), file.size());
+}
+
+// One picture folder of sixteen colours that all differ, so that a
+// screenshot tells every cell and the enlarged picture apart.
+inline void write_colour_board(const fs::path& folder) {
+  const fs::path pictures = folder / reinterpret_cast<const char*>(u8"图片/颜色");
+  fs::create_directories(pictures);
+  for (int k = 0; k < 16; ++k)
+    write_solid_bmp(pictures / ("colour" + std::to_string(k) + ".bmp"),
+                    {40 + 60 * (k % 4), 30 + 70 * (k / 4), 200 - 10 * k});
 }
 
 // A PNG of one colour, which any scaling leaves that colour. Written fast
@@ -159,6 +190,23 @@ inline void write_solid_png(const fs::path& path, int side, Rgb colour) {
   std::fclose(file);
 }
 
+// One environment variable set (or, with no value, removed) for the games a
+// test starts, and put back afterwards.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* outer = std::getenv(name)) outer_ = outer;
+    value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+  }
+  ~ScopedVariable() { outer_ ? setenv(name_, outer_->c_str(), 1) : unsetenv(name_); }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> outer_;
+};
+
 // An X server of the test's own, for tests that end it under the game.
 // $DISPLAY names it while it lives.
 class PrivateDisplay {
@@ -172,8 +220,8 @@ class PrivateDisplay {
     posix_spawn_file_actions_adddup2(&actions, number_pipe[1], 3);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24",
-                          "-nolisten", "tcp", "-noreset", nullptr};
+    const char* argv[] = {"Xvfb",         "-displayfd", "3",   "-screen",  "0",
+                          "1280x1024x24", "-nolisten",  "tcp", "-noreset", nullptr};
     if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
       pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -190,8 +238,10 @@ class PrivateDisplay {
   ~PrivateDisplay() {
     end();
     if (!started_) return;
-    if (outer_) setenv("DISPLAY", outer_->c_str(), 1);
-    else unsetenv("DISPLAY");
+    if (outer_)
+      setenv("DISPLAY", outer_->c_str(), 1);
+    else
+      unsetenv("DISPLAY");
   }
   bool started() const { return started_; }
   // The server goes away as when its machine shuts it down.
@@ -294,8 +344,12 @@ class Game {
 
  private:
   void start(const fs::path& program, const std::vector<std::string>& arguments) {
+    // The pointer an earlier test left over the window would raise a button's
+    // tooltip into the screenshots; a corner of the screen is clear of it.
+    std::system("xdotool mousemove 0 0");
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -304,7 +358,8 @@ class Game {
                                        0644);
     posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    window_ = output_of("timeout 20 xdotool search --sync --onlyvisible --name '^Quemira' | head -1");
+    window_ =
+        output_of("timeout 20 xdotool search --sync --onlyvisible --name '^Quemira' | head -1");
     settle(500);
   }
 

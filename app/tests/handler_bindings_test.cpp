@@ -20,13 +20,15 @@ class HandlerBindings : public testing::Test {
       boxes.push_back(text);
     };
     game::window_created(state, window);
-    bind_handlers(Options{}, state, window);
+    bind_handlers(root, no_settings, state, window);
   }
   void TearDown() override {
     core::platform() = saved_;
     core::random_generator() = core::RandomGenerator{};
   }
 
+  library::PictureRoot root = library::root_beside_program();
+  const std::optional<std::string> no_settings;
   game::GameState state;
   controls::MainWindow window;
   std::vector<Text> boxes;

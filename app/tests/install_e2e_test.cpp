@@ -68,6 +68,8 @@ TEST(Installed, TreePlaysTheSamplesFromItsCommandAndWritesNothing) {
   }
 
   const Home home(root.path / "home");
+  // Where the game would keep its settings by default: in the home.
+  const ScopedVariable default_config_home("XDG_CONFIG_HOME", std::nullopt);
   Game game(command, std::vector<std::string>{});
   ASSERT_TRUE(game.has_window());
   EXPECT_EQ(cells_with_pictures(game.screenshot("installed-empty")), 0);

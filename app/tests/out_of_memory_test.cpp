@@ -1,9 +1,8 @@
 #include "app/out_of_memory.h"
 
-#include <sys/resource.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <vector>
 

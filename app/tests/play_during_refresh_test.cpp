@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/handler_bindings.h"
@@ -23,9 +24,8 @@ class Handlers : public testing::Test {
       if (during_refresh_) std::exchange(during_refresh_, nullptr)();
     };
     tree_.make_file("图片/P/p.jpg", "P");
-    options_.picture_root = tree_.path("图片/");
     game::window_created(state_, window_);
-    bind_handlers(options_, state_, window_);
+    bind_handlers(root_, no_settings_, state_, window_);
   }
   ~Handlers() override { core::platform() = saved_platform_; }
 
@@ -60,7 +60,8 @@ class Handlers : public testing::Test {
   }
 
   library::TemporaryTree tree_;
-  Options options_;
+  library::PictureRoot root_{tree_.path("图片/"), library::PictureRoot::ChosenBy::program};
+  const std::optional<std::string> no_settings_;
   game::GameState state_;
   controls::MainWindow window_;
   std::function<void()> during_refresh_;
@@ -83,7 +84,7 @@ TEST_F(Handlers, PlayDuringARefreshDoesNothingAndTheRefreshsBoardStands) {
   };
   window_.refresh_button.clicked();
   expect_refreshs_end_state("played after a nested refresh");
-  const core::Text line = options_.picture_root + "P\r\n";
+  const core::Text line = root_.path + "P\r\n";
   EXPECT_EQ(state_.folder_list, line + line + line);
 
   // Once the refresh has ended, the turn starts.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,7 +45,13 @@ class Refresh : public testing::Test {
   ~Refresh() override { core::platform() = saved_platform_; }
 
   core::Text picture_root() const { return tree_.path("图片/"); }
-  void refresh() { refresh_from(picture_root(), state_, window_); }
+  void refresh() {
+    refresh_from({picture_root(), PictureRoot::ChosenBy::program}, state_, window_);
+  }
+  // A refresh from a folder the player named, relative to the tree.
+  void refresh_named(const core::Text& folder) {
+    refresh_from(root_named_by_player(tree_.path(folder)), state_, window_);
+  }
 
   std::vector<std::string> pictures() {
     std::vector<std::string> pictures;
@@ -372,6 +379,115 @@ TEST_F(Refresh, StopsWhenTheWindowIsClosedDuringTheListing) {
   EXPECT_EQ(pictures(), board({"old"}));
   EXPECT_EQ(core::random_generator().state(), generator_before);
   EXPECT_EQ(wait_cursor_, (std::vector<bool>{true, false}));
+}
+
+TEST_F(Refresh, AFolderThePlayerNamesIsItsOwnPictureFolderWhenItHoldsPictures) {
+  struct Case {
+    const char* what;
+    PictureRoot::ChosenBy chosen_by;
+    std::vector<const char*> files;
+    std::vector<core::Text> listed;  // the folder list after one refresh, relative to the tree
+    std::vector<std::string> board;  // whatever folder the line choice took
+  };
+  using enum PictureRoot::ChosenBy;
+  const Case cases[] = {
+      {"flat", player, {"R/b.png", "R/a.jpg", "R/notes.txt"}, {"R"}, {"R/a.jpg", "R/b.png"}},
+      {"subfolders only", player, {"R/P/p.jpg", "R/notes.txt"}, {"R/P"}, {"R/P/p.jpg"}},
+      // The folder's own pictures and its whole tree below; a dot
+      // subfolder is skipped as in any picture folder.
+      {"both", player, {"R/sub/s.jpg", "R/a.jpg", "R/.h/h.jpg"}, {"R"}, {"R/a.jpg", "R/sub/s.jpg"}},
+      {"empty", player, {}, {}, {}},
+      // Beside the program the files of the root are never pictures.
+      {"both beside the program", program, {"R/sub/s.jpg", "R/a.jpg"}, {"R/sub"}, {"R/sub/s.jpg"}},
+  };
+  for (const Case& c : cases) {
+    TemporaryTree tree;
+    tree.make_folder("R");
+    for (const char* file : c.files) tree.make_file(file);
+    game::GameState state;
+    controls::MainWindow window;
+    game::window_created(state, window);
+    const core::Text root = tree.path("R");
+    refresh_from(c.chosen_by == player ? root_named_by_player(root)
+                                       : PictureRoot{root + "/", PictureRoot::ChosenBy::program},
+                 state, window);
+    core::Text listed;
+    for (const core::Text& folder : c.listed) listed += tree.path(folder) + "\r\n";
+    EXPECT_EQ(state.folder_list, listed) << c.what;
+    std::vector<std::string> board;
+    for (const controls::PictureBox& cell : window.cells) {
+      const core::ByteData& data = cell.picture().bytes();
+      if (!data.empty()) board.emplace_back(data.begin(), data.end());
+    }
+    EXPECT_EQ(board, c.board) << c.what;
+  }
+}
+
+TEST_F(Refresh, DrawsSixteenOfAnyPictureAtRandomFromALargerNamedFolder) {
+  std::set<std::string> all;
+  for (int i = 1; i <= 40; ++i) {
+    const core::Text name = core::concat("R/", core::int_to_text(i), i % 2 ? ".jpg" : ".gif");
+    tree_.make_file(name);
+    all.insert(name);
+  }
+  std::set<std::string> seen;
+  std::set<std::vector<std::string>> boards;
+  std::map<std::string, std::set<int>> cells_of;
+  constexpr int refreshes = 30;
+  for (int round = 1; round <= refreshes; ++round) {
+    refresh_named("R");
+    const std::vector<std::string> board = pictures();
+    const std::set<std::string> distinct(board.begin(), board.end());
+    EXPECT_EQ(distinct.size(), 16u) << "refresh " << round;
+    for (std::size_t k = 0; k < board.size(); ++k) {
+      EXPECT_TRUE(all.contains(board[k])) << board[k];
+      cells_of[board[k]].insert(static_cast<int>(k));
+    }
+    seen.insert(distinct.begin(), distinct.end());
+    boards.insert(board);
+  }
+  EXPECT_EQ(boards.size(), static_cast<std::size_t>(refreshes)) << "a new draw every refresh";
+  EXPECT_EQ(seen, all) << "every picture can be drawn";
+  // Not the order of collection: a picture lands in more than one cell.
+  EXPECT_GT(cells_of.at("R/1.jpg").size(), 1u);
+}
+
+TEST_F(Refresh, AFolderNamedInTheWindowIsTheOnlyOneTheNextRefreshDrawsFrom) {
+  tree_.make_file("图片/P/p.jpg", "P");
+  tree_.make_file("图片/Q/q.jpg", "Q");
+  tree_.make_file("mine/m.jpg", "M");
+  PictureRoot root{picture_root(), PictureRoot::ChosenBy::program};
+  refresh_from(root, state_, window_);
+  refresh_from(root, state_, window_);
+  for (int round = 1; round <= 5; ++round) {
+    move_root(root, tree_.path("mine"), state_);
+    refresh_from(root, state_, window_);
+    EXPECT_EQ(state_.folder_list, tree_.path("mine") + "\r\n");
+    EXPECT_EQ(pictures(), board({"M"}));
+  }
+  // Named while a refresh lists the old root: the nested refresh of the new
+  // root is the one that counts.
+  tree_.make_file("other/o.jpg", "O");
+  root = {picture_root(), PictureRoot::ChosenBy::program};
+  pending_event_calls_ = 0;
+  during_listing_ = [&] {
+    if (pending_event_calls_ != 1) return;
+    move_root(root, tree_.path("other"), state_);
+    refresh_from(root, state_, window_);
+  };
+  refresh_from(root, state_, window_);
+  during_listing_ = nullptr;
+  EXPECT_EQ(state_.folder_list, tree_.path("other") + "\r\n");
+  EXPECT_EQ(pictures(), board({"O"}));
+  // Removed between the drop and the refresh: an empty board, and the game
+  // goes on.
+  tree_.make_file("gone/g.jpg", "G");
+  move_root(root, tree_.path("gone"), state_);
+  std::filesystem::remove_all(tree_.on_disk("gone"));
+  refresh_from(root, state_, window_);
+  EXPECT_EQ(state_.folder_list, "");
+  EXPECT_EQ(pictures(), board({}));
+  EXPECT_TRUE(board_shown());
 }
 
 }  // namespace

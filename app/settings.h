@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/text.h"
+#include "library/picture_root.h"
+
+namespace quemira::app {
+
+// The one file the game writes, and only when the player chooses a folder in
+// the window: $XDG_CONFIG_HOME/quemira/settings, or ~/.config/quemira/settings
+// when that variable is unset, empty or no absolute path. Nothing when
+// neither names a place.
+std::optional<std::string> settings_file(const char* config_home, const char* home);
+std::optional<std::string> settings_file();
+
+// The folder the settings remember, or nothing when there is no such file or
+// it is not one the game wrote: not a regular file (a pipe, a device, also
+// behind a link), larger than any the game writes, holding a NUL, a line the
+// game does not know, no folder line or a folder that is no UTF-8 absolute
+// path.
+std::optional<core::Text> remembered_folder(const std::string& settings);
+
+// Writes the folder as the one to remember, all at once: a temporary file
+// beside the settings is renamed over them, so that they are never half
+// written. When that cannot be done the memory alone is lost: one line on
+// standard error says why, and the result is false.
+bool remember_folder(const std::string& settings, const core::Text& folder);
+
+// Where a run without --pictures plays from: the remembered folder while it
+// is one, else 图片/ beside the program, with one line on standard error when
+// a remembered folder has gone.
+library::PictureRoot root_at_start(const std::optional<std::string>& settings);
+
+}  // namespace quemira::app

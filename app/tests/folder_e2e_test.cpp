@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "app/tests/desktop.h"
+#include "app/tests/xdnd_source.h"
+
+namespace quemira::desktop {
+namespace {
+
+constexpr int cell_lefts[] = {33, 154, 275, 396};
+constexpr int cell_tops[] = {31, 167, 303, 441};
+const Rgb beside{200, 40, 40}, own{40, 60, 200};
+
+std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// How many cells show this colour in their middle.
+int cells_of_colour(const Screenshot& shot, Rgb colour) {
+  int cells = 0;
+  for (int top : cell_tops)
+    for (int left : cell_lefts) cells += shot.at(left + 57, top + 65) == colour;
+  return cells;
+}
+
+// A URI as a file manager writes it: every byte but the unreserved ones and
+// "/" escaped.
+std::string file_uri(const fs::path& path) {
+  std::string uri = "file://";
+  for (const unsigned char c : path.string()) {
+    if (std::isalnum(c) ||
+        std::string_view("/-._~").find(static_cast<char>(c)) != std::string::npos) {
+      uri += static_cast<char>(c);
+    } else {
+      char escape[4];
+      std::snprintf(escape, sizeof escape, "%%%02X", c);
+      uri += escape;
+    }
+  }
+  return uri;
+}
+
+// A game in a folder of its own with red pictures in 图片/ beside it and a
+// folder of the player's own, blue pictures lying in it directly; its
+// settings go to a config folder of its own.
+class Folders : public testing::Test {
+ protected:
+  Folders() {
+    const fs::path pictures = top_.path / utf8(u8"图片") / "red";
+    fs::create_directories(pictures);
+    fs::create_directories(mine_);
+    for (int k = 0; k < 20; ++k) {
+      const std::string name = std::to_string(k) + ".bmp";
+      if (k < 16) write_solid_bmp(pictures / name, beside);
+      write_solid_bmp(mine_ / name, own);
+    }
+  }
+  std::string settings() const {
+    std::ifstream file(config_.path / "quemira/settings", std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+  }
+  void refresh(const Game& game) const { game.click(167 + 40, 576 + 16); }
+
+  TempFolder top_, config_;
+  const fs::path mine_ = top_.path / utf8(u8"我的 照片");
+  const ScopedVariable config_home_{"XDG_CONFIG_HOME", config_.path.string()};
+};
+
+TEST_F(Folders, ADroppedFolderPlaysAtOnceAndIsRemembered) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  Game game(QUEMIRA_EXECUTABLE, top_.path);
+  ASSERT_TRUE(game.has_window());
+  refresh(game);
+  ASSERT_EQ(cells_of_colour(game.screenshot("before-drop"), beside), 16);
+
+  XdndSource source;
+  // Taken, yet nothing changes: neither is a folder on this machine.
+  for (const std::string& list : {std::string("http://example.org/photo.jpg\r\n"),
+                                  file_uri(top_.path / "missing") + "\r\n"}) {
+    const XdndSource::Outcome refused = source.drop(game.window(), list);
+    EXPECT_TRUE(refused.accepted && refused.asked && refused.finished) << list;
+    settle(500);
+    EXPECT_EQ(cells_of_colour(game.screenshot("refused-drop"), beside), 16) << list;
+  }
+  EXPECT_FALSE(fs::exists(config_.path / "quemira")) << "nothing remembered";
+
+  // A file of the folder stands for the folder.
+  const XdndSource::Outcome dropped =
+      source.drop(game.window(), "# two items\r\n" + file_uri(mine_ / "3.bmp") + "\r\n" +
+                                     file_uri(top_.path) + "\r\n");
+  EXPECT_TRUE(dropped.accepted && dropped.asked && dropped.finished);
+  settle(1000);
+  EXPECT_EQ(cells_of_colour(game.screenshot("dropped"), own), 16);
+  EXPECT_NE(settings().find("pictures=" + mine_.string() + "\n"), std::string::npos) << settings();
+
+  // The refresh button goes on in the dropped folder.
+  refresh(game);
+  EXPECT_EQ(cells_of_colour(game.screenshot("dropped-refreshed"), own), 16);
+  game.focus();
+  game.key("Escape");
+  EXPECT_EQ(game.wait_for_exit(), 0);
+  EXPECT_EQ(game.errors(), "");
+}
+
+TEST_F(Folders, AStartPlaysTheRememberedFolderWhileItIsThere) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  fs::create_directories(config_.path / "quemira");
+  std::ofstream(config_.path / "quemira/settings") << "pictures=" << mine_.string() << "\n";
+  {
+    Game game(QUEMIRA_EXECUTABLE, top_.path);
+    ASSERT_TRUE(game.has_window());
+    refresh(game);
+    EXPECT_EQ(cells_of_colour(game.screenshot("remembered"), own), 16);
+    game.focus();
+    game.key("Escape");
+    EXPECT_EQ(game.wait_for_exit(), 0);
+    EXPECT_EQ(game.errors(), "");
+  }
+  // --pictures wins for its run, and is not remembered.
+  {
+    Game game(QUEMIRA_EXECUTABLE,
+              std::vector<std::string>{"--pictures", (top_.path / utf8(u8"图片")).string()});
+    ASSERT_TRUE(game.has_window());
+    refresh(game);
+    EXPECT_EQ(cells_of_colour(game.screenshot("pictures-option"), beside), 16);
+    game.focus();
+    game.key("Escape");
+    EXPECT_EQ(game.wait_for_exit(), 0);
+    EXPECT_EQ(settings(), "pictures=" + mine_.string() + "\n");
+  }
+  // Gone: the sample pictures beside the program, and one line that says so.
+  fs::remove_all(mine_);
+  Game game(QUEMIRA_EXECUTABLE, top_.path);
+  ASSERT_TRUE(game.has_window());
+  refresh(game);
+  EXPECT_EQ(cells_of_colour(game.screenshot("remembered-gone"), beside), 16);
+  game.focus();
+  game.key("Escape");
+  EXPECT_EQ(game.wait_for_exit(), 0);
+  const std::string errors = game.errors();
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_NE(errors.find(mine_.string()), std::string::npos) << errors;
+}
+
+}  // namespace
+}  // namespace quemira::desktop

@@ -1,0 +1,161 @@
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "core/encoding.h"
+
+namespace quemira::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Settings : public testing::Test {
+ protected:
+  Settings() {
+    char pattern[] = "/tmp/quemira-settings-XXXXXX";
+    top_ = mkdtemp(pattern);
+  }
+  ~Settings() override { fs::remove_all(top_); }
+
+  std::string file() const { return (top_ / "config/quemira/settings").string(); }
+  void write(const std::string& bytes) const {
+    fs::create_directories(top_ / "config/quemira");
+    std::ofstream(file(), std::ios::binary) << bytes;
+  }
+  // A folder that exists, named as the game names it.
+  core::Text folder(const char8_t* name) const {
+    fs::create_directories(top_ / reinterpret_cast<const char*>(name));
+    return *core::text_from_utf8((top_ / reinterpret_cast<const char*>(name)).string());
+  }
+
+  fs::path top_;
+};
+
+TEST_F(Settings, LiveInTheConfigHomeOrElseInDotConfig) {
+  struct Case {
+    const char* config_home;
+    const char* home;
+    std::optional<std::string> file;
+  };
+  const Case cases[] = {
+      {"/cfg", "/home/me", "/cfg/quemira/settings"},
+      {nullptr, "/home/me", "/home/me/.config/quemira/settings"},
+      {"", "/home/me", "/home/me/.config/quemira/settings"},
+      {"relative/cfg", "/home/me", "/home/me/.config/quemira/settings"},
+      {nullptr, nullptr, std::nullopt},
+      {"relative", "also-relative", std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(settings_file(c.config_home, c.home), c.file)
+        << (c.config_home ? c.config_home : "(unset)") << ", " << (c.home ? c.home : "(unset)");
+}
+
+TEST_F(Settings, RememberTheLastFolderWrittenWholeInPlaceOfTheOld) {
+  EXPECT_EQ(remembered_folder(file()), std::nullopt) << "nothing before anything is chosen";
+  const core::Text holiday = folder(u8"2025 罗马 假期");
+  const core::Text pets = folder(u8"宠物");
+  ASSERT_TRUE(remember_folder(file(), holiday));
+  EXPECT_EQ(remembered_folder(file()), holiday);
+  ASSERT_TRUE(remember_folder(file(), pets));
+  EXPECT_EQ(remembered_folder(file()), pets);
+  // Only the settings themselves are left, no temporary file beside them.
+  const auto entries = std::distance(fs::directory_iterator(top_ / "config/quemira"), {});
+  EXPECT_EQ(entries, 1);
+}
+
+TEST_F(Settings, AFileTheGameDidNotWriteIsIgnored) {
+  const std::string good = "pictures=/srv/photos\n";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"1 MB", [&] { write(good + std::string(1 << 20, '#')); }},
+      {"binary", [&] { write(std::string("pictures=/srv/\0photos\n", 22)); }},
+      {"an unknown line", [&] { write(good + "colour=red\n"); }},
+      {"two folders", [&] { write(good + good); }},
+      {"a relative folder", [&] { write("pictures=photos\n"); }},
+      {"an empty folder", [&] { write("pictures=\n"); }},
+      {"no UTF-8", [&] { write("pictures=/srv/\xff\xfe\n"); }},
+      {"a pipe",
+       [&] {
+         fs::create_directories(top_ / "config/quemira");
+         ASSERT_EQ(mkfifo(file().c_str(), 0600), 0);
+       }},
+      {"a link to /dev/zero",
+       [&] {
+         fs::create_directories(top_ / "config/quemira");
+         fs::create_symlink("/dev/zero", file());
+       }},
+      {"a folder", [&] { fs::create_directories(file()); }},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(top_ / "config");
+    c.make();
+    EXPECT_EQ(remembered_folder(file()), std::nullopt) << c.what;
+  }
+  fs::remove_all(top_ / "config");
+  write("# a comment\n\n" + good);
+  EXPECT_EQ(remembered_folder(file()), "/srv/photos") << "the file as the game writes it";
+}
+
+TEST_F(Settings, APlaceThatCannotBeWrittenLosesTheMemoryAlone) {
+  std::ofstream(top_ / "a-file") << "not a folder";
+  const core::Text photos = folder(u8"照片");
+  struct Case {
+    const char* what;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"config home is a file", (top_ / "a-file/quemira/settings").string()},
+      {"config home is read-only", "/proc/self/quemira/settings"},
+      {"the settings are a folder", (top_ / "taken/quemira/settings").string()},
+  };
+  fs::create_directories(top_ / "taken/quemira/settings");
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(remember_folder(c.file, photos)) << c.what;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.what << ": " << said;
+    EXPECT_NE(said.find("cannot remember the picture folder"), std::string::npos) << said;
+  }
+  EXPECT_TRUE(fs::is_empty(top_ / "taken/quemira/settings")) << "no temporary file left behind";
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(remember_folder(file(), photos + "\n/etc"));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(remembered_folder(file()), std::nullopt) << "a name with a line break";
+}
+
+TEST_F(Settings, AStartWithoutPicturesPlaysTheRememberedFolderWhileItIsThere) {
+  const core::Text photos = folder(u8"照片");
+  const library::PictureRoot beside = library::root_beside_program();
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(root_at_start(std::nullopt).path, beside.path);
+  EXPECT_EQ(root_at_start(file()).path, beside.path);
+  ASSERT_TRUE(remember_folder(file(), photos));
+  const library::PictureRoot remembered = root_at_start(file());
+  EXPECT_EQ(remembered.path, photos + "/");
+  EXPECT_EQ(remembered.chosen_by, library::PictureRoot::ChosenBy::player);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+  fs::remove(core::utf8_from_text(photos));
+  testing::internal::CaptureStderr();
+  const library::PictureRoot gone = root_at_start(file());
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(gone.path, beside.path);
+  EXPECT_EQ(gone.chosen_by, library::PictureRoot::ChosenBy::program);
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find(core::utf8_from_text(photos)), std::string::npos) << said;
+}
+
+}  // namespace
+}  // namespace quemira::app

@@ -1,0 +1,39 @@
+#include "library/picture_draw.h"
+
+#include <numeric>
+#include <utility>
+#include <vector>
+
+#include "core/random.h"
+
+namespace quemira::library {
+
+namespace {
+
+// The generator gives 15 bits a draw, too few to reach every picture of a
+// large folder; two draws give 30.
+std::int32_t random_index(std::int32_t count) {
+  core::RandomGenerator& generator = core::random_generator();
+  const std::int64_t high = generator.random_number(0, 0x7FFF);
+  const std::int64_t low = generator.random_number(0, 0x7FFF);
+  return static_cast<std::int32_t>(((high << 15) | low) % count);
+}
+
+}  // namespace
+
+core::List<core::Text> draw_pictures(const core::List<core::Text>& images, std::int32_t cells) {
+  if (images.count() <= cells) return images;
+  // The first `cells` steps of a shuffle of the positions: each step takes
+  // one of those not yet taken.
+  std::vector<std::int32_t> positions(static_cast<std::size_t>(images.count()));
+  std::iota(positions.begin(), positions.end(), 1);
+  core::List<core::Text> drawn;
+  for (std::int32_t k = 0; k < cells; ++k) {
+    const std::int32_t pick = k + random_index(images.count() - k);
+    std::swap(positions[static_cast<std::size_t>(k)], positions[static_cast<std::size_t>(pick)]);
+    drawn.append(images.element(positions[static_cast<std::size_t>(k)]));
+  }
+  return drawn;
+}
+
+}  // namespace quemira::library

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+
+#include "controls/main_window.h"
+#include "core/list.h"
+#include "core/text.h"
+#include "game/game_state.h"
+
+namespace quemira::library {
+
+// Where a refresh looks for picture folders, and who chose that place.
+struct PictureRoot {
+  enum class ChosenBy {
+    // 图片/ beside the program: every folder under it is a picture folder,
+    // and the board shows a folder's first sixteen pictures.
+    program,
+    // A folder the player named (on the command line, in the window or
+    // remembered from an earlier run): when it holds pictures itself it is
+    // the one picture folder, and a picture folder with more pictures than
+    // the board has cells gives a random draw of them.
+    player,
+  };
+
+  core::Text path;  // ends with "/"
+  ChosenBy chosen_by;
+};
+
+PictureRoot root_beside_program();
+PictureRoot root_named_by_player(const core::Text& folder);
+
+// Makes the folder the player named the root from now on. The folders listed
+// under the old root are no candidates any more: the next refresh draws from
+// the new root alone.
+void move_root(PictureRoot& root, const core::Text& folder, game::GameState& state);
+
+// The picture folders of the root, as full paths without a "/" at the end:
+// the folder itself for a folder the player named that holds picture files
+// directly, else every folder directly under it (see list_picture_folders,
+// which also gives nothing when the window was closed meanwhile).
+std::optional<core::List<core::Text>> picture_folders(const PictureRoot& root,
+                                                      const controls::MainWindow& window);
+
+}  // namespace quemira::library

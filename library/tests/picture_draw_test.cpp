@@ -1,0 +1,48 @@
+#include "library/picture_draw.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/random.h"
+
+namespace quemira::library {
+namespace {
+
+core::List<core::Text> numbered(std::int32_t count) {
+  core::List<core::Text> images;
+  for (std::int32_t i = 1; i <= count; ++i) images.append(core::int_to_text(i));
+  return images;
+}
+
+TEST(PictureDraw, SixteenOrFewerStayAsCollected) {
+  for (std::int32_t count : {0, 1, 16}) {
+    const std::uint32_t generator_before = core::random_generator().state();
+    const core::List<core::Text> drawn = draw_pictures(numbered(count), 16);
+    ASSERT_EQ(drawn.count(), count);
+    for (std::int32_t i = 1; i <= count; ++i) EXPECT_EQ(drawn.element(i), core::int_to_text(i));
+    EXPECT_EQ(core::random_generator().state(), generator_before) << count;
+  }
+}
+
+// One draw of the generator gives a number below 32768; a folder may hold
+// far more pictures than that, and every one of them must have its chance.
+TEST(PictureDraw, ReachesPicturesBeyondOneDrawOfTheGenerator) {
+  constexpr std::int32_t count = 100000;
+  const core::List<core::Text> images = numbered(count);
+  core::random_generator().reseed(7);
+  std::int32_t highest = 0;
+  for (int round = 0; round < 8; ++round) {
+    const core::List<core::Text> drawn = draw_pictures(images, 16);
+    std::set<core::Text> distinct;
+    for (std::int32_t k = 1; k <= drawn.count(); ++k) {
+      distinct.insert(drawn.element(k));
+      highest = std::max(highest, std::stoi(drawn.element(k)));
+    }
+    EXPECT_EQ(distinct.size(), 16u);
+  }
+  EXPECT_GT(highest, 65536);
+}
+
+}  // namespace
+}  // namespace quemira::library

@@ -1,0 +1,74 @@
+#include "ui/folder_input.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Native_File_Chooser.H>
+
+#include <optional>
+#include <string_view>
+
+#include "core/encoding.h"
+#include "core/uri_list.h"
+
+namespace quemira::ui {
+
+namespace {
+
+bool another_window_is_modal(const Fl_Widget& receiver) {
+  return Fl::modal() != nullptr && Fl::modal() != &receiver && Fl::modal() != receiver.window();
+}
+
+}  // namespace
+
+FolderInput::~FolderInput() { Fl::remove_timeout(hand_over_dropped, this); }
+
+bool FolderInput::choose_on_key(int event, const Fl_Widget& receiver) {
+  if (event != FL_SHORTCUT || Fl::event_key() != 'o' ||
+      (Fl::event_state() & (FL_CTRL | FL_ALT | FL_META | FL_SHIFT)) != FL_CTRL ||
+      another_window_is_modal(receiver))
+    return false;
+  Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_DIRECTORY);
+  const std::string title = core::utf8_from_text("选择图片文件夹");
+  chooser.title(title.c_str());
+  // 0 is a folder chosen; cancel and failure change nothing.
+  if (chooser.show() != 0 || chooser.filename() == nullptr) return true;
+  if (const std::optional<core::Text> folder = core::text_from_utf8(chooser.filename());
+      folder && !folder->empty() && window_.folder_named)
+    window_.folder_named(*folder);
+  return true;
+}
+
+bool FolderInput::take_drop(int event, Fl_Widget& receiver) {
+  if (another_window_is_modal(receiver)) return false;
+  switch (event) {
+    case FL_DND_ENTER:
+    case FL_DND_DRAG:
+      // The paste that ends the drop goes to the widget below the mouse.
+      Fl::belowmouse(&receiver);
+      return true;
+    case FL_DND_LEAVE:
+    case FL_DND_RELEASE:
+      return true;
+    case FL_PASTE: {
+      const std::optional<std::string> folder = core::dropped_folder(
+          std::string_view(Fl::event_text(), static_cast<std::size_t>(Fl::event_length())));
+      const std::optional<core::Text> text = folder ? core::text_from_utf8(*folder) : std::nullopt;
+      if (!text) return true;
+      // The toolkit is still inside the drop's selection event, which it
+      // finishes after this returns; a refresh handles events meanwhile, so
+      // it waits for the next turn of the event loop.
+      dropped_ = *text;
+      Fl::remove_timeout(hand_over_dropped, this);
+      Fl::add_timeout(0.0, hand_over_dropped, this);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void FolderInput::hand_over_dropped(void* self) {
+  FolderInput& input = *static_cast<FolderInput*>(self);
+  if (input.window_.folder_named) input.window_.folder_named(input.dropped_);
+}
+
+}  // namespace quemira::ui

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "controls/scale.h"
 #include "core/encoding.h"
 #include "library/refresh.h"
 
@@ -17,8 +18,8 @@ namespace {
 constexpr int usage_error = 2;
 
 const char* const usage =
-    "用法：quemira [--pictures 文件夹]\n"
-    "Usage: quemira [--pictures DIR]\n"
+    "用法：quemira [--pictures 文件夹] [--scale 倍数]\n"
+    "Usage: quemira [--pictures DIR] [--scale S]\n"
     "\n"
     "看图记位置的游戏：记住十六张图片在棋盘上的位置，再猜出放大的那一张在哪里。\n"
     "A picture-memory game: remember where sixteen pictures stand on the board,\n"
@@ -27,6 +28,10 @@ const char* const usage =
     "  --pictures 文件夹  从这个文件夹的子文件夹里选图，不用程序旁边的“图片”文件夹\n"
     "  --pictures DIR     play from the picture folders in DIR instead of the\n"
     "                     图片 folder beside the program\n"
+    "  --scale 倍数       窗口、文字和图片放大的倍数，0.5 到 4，取最近的四分之一\n"
+    "  --scale S          draw the window, its text and pictures S times their\n"
+    "                     size, 0.5 to 4, to the nearest quarter; without it\n"
+    "                     GDK_SCALE (whole numbers) or Xft.dpi/96 decides\n"
     "  --help             显示本说明后退出 / show this help and exit\n"
     "  --version          显示版本后退出 / show the version and exit\n"
     "\n"
@@ -66,10 +71,20 @@ core::Text picture_root_from(std::string_view argument) {
   return core::text_right(*folder, 1) == "/" ? *folder : core::concat(*folder, "/");
 }
 
+double scale_from(std::string_view argument) {
+  const std::optional<double> scale = controls::scale_option(argument);
+  if (!scale) {
+    refuse(core::concat("--scale 要 0.5 到 4 之间的数 / --scale needs a number from 0.5 to 4: ",
+                        shown(argument)));
+  }
+  return *scale;
+}
+
 }  // namespace
 
 Options parse_command_line(int argc, char** argv) {
   std::optional<std::string_view> pictures;
+  std::optional<double> scale;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--help") finish(usage);
@@ -79,6 +94,11 @@ Options parse_command_line(int argc, char** argv) {
       pictures = argv[++i];
     } else if (argument.starts_with("--pictures=")) {
       pictures = argument.substr(std::string_view("--pictures=").size());
+    } else if (argument == "--scale") {
+      if (i + 1 == argc) refuse("--scale 后面要有倍数 / --scale needs a number");
+      scale = scale_from(argv[++i]);
+    } else if (argument.starts_with("--scale=")) {
+      scale = scale_from(argument.substr(std::string_view("--scale=").size()));
     } else if (argument.starts_with("-")) {
       refuse(core::concat("未知选项 / unknown option: ", shown(argument), " (quemira --help)"));
     } else {
@@ -86,7 +106,7 @@ Options parse_command_line(int argc, char** argv) {
           core::concat("多余的参数 / unexpected argument: ", shown(argument), " (quemira --help)"));
     }
   }
-  return {pictures ? picture_root_from(*pictures) : library::picture_root_beside_program()};
+  return {pictures ? picture_root_from(*pictures) : library::picture_root_beside_program(), scale};
 }
 
 }  // namespace quemira::app

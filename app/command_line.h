@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "core/text.h"
 
 namespace quemira::app {
@@ -8,6 +10,8 @@ struct Options {
   // The folder whose subfolders are the picture folders, ending in a
   // separator.
   core::Text picture_root;
+  // The scale the player asked for, from 0.5 to 4, not yet rounded.
+  std::optional<double> scale;
 };
 
 // Reads the options before anything of the window exists. --help and

@@ -1,17 +1,20 @@
 #include <FL/Fl.H>
 
 #include <cstdarg>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "app/command_line.h"
 #include "app/out_of_memory.h"
 #include "controls/main_window.h"
+#include "controls/scale.h"
 #include "core/fatal_error.h"
 #include "game/game_state.h"
 #include "game/turn.h"
 #include "library/refresh.h"
 #include "ui/main_window_view.h"
+#include "ui/screen_resources.h"
 #include "ui/toolkit_options.h"
 #include "ui/toolkit_pictures.h"
 #include "ui/toolkit_platform.h"
@@ -43,6 +46,15 @@ void bind_handlers(const app::Options& options, game::GameState& state,
     selector.double_clicked = [&window, &selector] { game::select_column(window, selector); };
 }
 
+// The scale the player asked for, else the one the desktop draws at.
+double start_scale(const app::Options& options) {
+  const char* gdk_scale = std::getenv("GDK_SCALE");
+  const std::optional<std::string> xft_dpi = ui::xft_dpi();
+  return controls::start_scale(
+      {options.scale, gdk_scale ? std::optional<std::string_view>(gdk_scale) : std::nullopt,
+       xft_dpi});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,7 +71,7 @@ int main(int argc, char** argv) {
   controls::MainWindow window(resampling);
   bind_handlers(options, state, window);
 
-  ui::MainWindowView view(window);
+  ui::MainWindowView view(window, start_scale(options));
   game::window_created(state, window);
   view.show();
   ui::use_toolkit_platform(view);

@@ -33,16 +33,26 @@ class PictureBox : public Control {
   // time its box is painted.
   const picture::Surface& paint();
 
-  int inner_width() const { return surface_.width; }
-  int inner_height() const { return surface_.height; }
+  // The area inside the border takes a new size. An empty box, or one whose
+  // bytes show nothing, shows its background at that size at once; a picture
+  // shows as it was prepared, stretched, until one prepared for the new size
+  // is set.
+  void set_inner_size(int width, int height);
+  // Whether the bytes held a picture that the box shows.
+  bool has_image() const { return has_image_; }
+  int inner_width() const { return inner_width_; }
+  int inner_height() const { return inner_height_; }
   picture::Rgb background() const { return background_; }
   picture::Resampling resampling() const { return resampling_; }
 
  private:
   core::SharedBytes picture_;
+  int inner_width_;
+  int inner_height_;
   picture::Rgb background_;
   picture::Resampling resampling_;
   picture::Surface surface_;
+  bool has_image_ = false;
   std::optional<picture::GifAnimation> animation_;
   // Plays animation_ from the first paint on; declared after it, which it
   // reads, so that it stops first.

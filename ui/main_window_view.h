@@ -2,21 +2,35 @@
 
 #include <FL/Fl_Double_Window.H>
 
+#include <vector>
+
 #include "controls/main_window.h"
 
 namespace quemira::ui {
 
+class ScaledView;
+
 // The main window on screen: its frame, caption and the widgets of its 34
-// controls. Closing it (close box or Esc) marks the window state closed.
+// controls, laid out at a scale. Closing it (close box or Esc) marks the
+// window state closed.
 class MainWindowView : public Fl_Double_Window {
  public:
-  explicit MainWindowView(controls::MainWindow& window);
+  MainWindowView(controls::MainWindow& window, double scale);
   ~MainWindowView() override;
+
+  void resize(int x, int y, int w, int h) override;
 
  private:
   void create_controls();
+  // Lays the controls out at the scale, centred in the client area.
+  void lay_out(double scale);
 
   controls::MainWindow& window_;
+  // The scale the window was last sized for: at exactly that size it keeps
+  // it, rather than a scale worked back from the size.
+  double sized_for_;
+  double scale_ = 0;
+  std::vector<ScaledView*> views_;
 };
 
 }  // namespace quemira::ui

@@ -133,7 +133,8 @@ inline void write_solid_bmp(const fs::path& path, Rgb colour) {
 // $DISPLAY names it while it lives.
 class PrivateDisplay {
  public:
-  PrivateDisplay() {
+  // A screen of that size and depth, as Xvfb spells it.
+  explicit PrivateDisplay(const std::string& screen = "1280x1024x24") {
     // The server picks a free display number itself and writes it to fd 3.
     int number_pipe[2];
     if (pipe(number_pipe) != 0) return;
@@ -142,8 +143,8 @@ class PrivateDisplay {
     posix_spawn_file_actions_adddup2(&actions, number_pipe[1], 3);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24",
-                          "-nolisten", "tcp", "-noreset", nullptr};
+    const char* argv[] = {"Xvfb",         "-displayfd", "3",   "-screen",  "0",
+                          screen.c_str(), "-nolisten",  "tcp", "-noreset", nullptr};
     if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
       pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -160,8 +161,10 @@ class PrivateDisplay {
   ~PrivateDisplay() {
     end();
     if (!started_) return;
-    if (outer_) setenv("DISPLAY", outer_->c_str(), 1);
-    else unsetenv("DISPLAY");
+    if (outer_)
+      setenv("DISPLAY", outer_->c_str(), 1);
+    else
+      unsetenv("DISPLAY");
   }
   bool started() const { return started_; }
   // The server goes away as when its machine shuts it down.
@@ -254,7 +257,8 @@ class Game {
  private:
   void start(const fs::path& program, const std::vector<std::string>& arguments) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -263,7 +267,8 @@ class Game {
                                        0644);
     posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    window_ = output_of("timeout 20 xdotool search --sync --onlyvisible --name '^Quemira' | head -1");
+    window_ =
+        output_of("timeout 20 xdotool search --sync --onlyvisible --name '^Quemira' | head -1");
     settle(500);
   }
 

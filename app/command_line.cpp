@@ -35,6 +35,13 @@ const char* const usage =
     "  --help             显示本说明后退出 / show this help and exit\n"
     "  --version          显示版本后退出 / show the version and exit\n"
     "\n"
+    "窗口可以拉大、最大化或全屏，棋盘随之放大。\n"
+    "The window can be resized, maximised or made fullscreen; the board follows.\n"
+    "  F11                全屏 / fullscreen on or off\n"
+    "  Ctrl+加号 / Ctrl+减号  放大 / 缩小四分之一 / a quarter larger / smaller\n"
+    "  Ctrl+plus / Ctrl+minus\n"
+    "  Ctrl+0             恢复启动时的大小 / back to the size at start\n"
+    "\n"
     "详见 / See: man 6 quemira\n";
 
 // Our texts are code page 936; a terminal reads UTF-8.

@@ -3,6 +3,7 @@
 #include <FL/Fl.H>
 
 #include <algorithm>
+#include <string_view>
 
 #include "controls/layout.h"
 #include "controls/scale.h"
@@ -52,7 +53,8 @@ MainWindowView::MainWindowView(controls::MainWindow& window, double scale)
     : Fl_Double_Window(centred_left(client_area(scale).w), centred_top(client_area(scale).h),
                        client_area(scale).w, client_area(scale).h),
       window_(window),
-      sized_for_(scale) {
+      sized_for_(scale),
+      start_scale_(scale) {
   copy_label(core::utf8_from_text(window_.caption()).c_str());
   color(colours::button_face);
   const controls::Rect least = client_area(controls::least_scale);
@@ -79,6 +81,43 @@ void MainWindowView::resize(int x, int y, int w, int h) {
   Fl_Double_Window::resize(x, y, w, h);
   const controls::Rect sized = client_area(sized_for_);
   lay_out(w == sized.w && h == sized.h ? sized_for_ : fitting_scale(w, h));
+}
+
+int MainWindowView::handle(int event) {
+  if (event == FL_SHORTCUT && scale_key()) return 1;
+  return Fl_Double_Window::handle(event);
+}
+
+bool MainWindowView::scale_key() {
+  const int key = Fl::event_key();
+  if (key == FL_F + 11 && !Fl::event_state(FL_SHIFT | FL_CTRL | FL_ALT | FL_META)) {
+    fullscreen_active() ? fullscreen_off() : fullscreen();
+    return true;
+  }
+  if (!Fl::event_state(FL_CTRL) || Fl::event_state(FL_ALT | FL_META)) return false;
+  // Plus shares its key with '=' on most layouts; Ctrl+= counts too, as it
+  // does in other programs.
+  const std::string_view text = Fl::event_text();
+  if (key == '=' || key == '+' || key == FL_KP + '+' || text == "+") {
+    rescale(controls::scale_step(scale_, 1));
+  } else if (key == '-' || key == FL_KP + '-') {
+    rescale(controls::scale_step(scale_, -1));
+  } else if (key == '0' || key == FL_KP + '0') {
+    rescale(start_scale_);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void MainWindowView::rescale(double scale) {
+  sized_for_ = scale;
+  if (fullscreen_active()) {
+    lay_out(std::min(scale, fitting_scale(w(), h())));
+    return;
+  }
+  const controls::Rect sized = client_area(scale);
+  size(sized.w, sized.h);
 }
 
 void MainWindowView::lay_out(double scale) {

@@ -20,8 +20,17 @@ class MainWindowView : public Fl_Double_Window {
 
   void resize(int x, int y, int w, int h) override;
 
+ protected:
+  int handle(int event) override;
+
  private:
   void create_controls();
+  // Ctrl+plus, Ctrl+minus and Ctrl+0 step the scale; F11 toggles
+  // fullscreen. Says whether the key was one of them.
+  bool scale_key();
+  // Sizes the window for the scale; in fullscreen the layout takes it as far
+  // as it fits.
+  void rescale(double scale);
   // Lays the controls out at the scale, centred in the client area.
   void lay_out(double scale);
 
@@ -29,6 +38,8 @@ class MainWindowView : public Fl_Double_Window {
   // The scale the window was last sized for: at exactly that size it keeps
   // it, rather than a scale worked back from the size.
   double sized_for_;
+  // What Ctrl+0 goes back to.
+  double start_scale_;
   double scale_ = 0;
   std::vector<ScaledView*> views_;
 };

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "app/tests/desktop.h"
 
 namespace quemira::desktop {
 namespace {
 
-const Rgb white{255, 255, 255}, frame{100, 100, 100};
+const Rgb white{255, 255, 255}, face{240, 240, 240}, frame{100, 100, 100};
 
 std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
@@ -19,6 +22,72 @@ bool same_pixels(const Screenshot& shot, int x, int y, const Screenshot& part) {
     for (int column = 0; column < part.width; ++column)
       if (!(shot.at(x + column, y + row) == part.at(column, row))) return false;
   return true;
+}
+
+// The layout at scale s, centred in a client area the size of the shot: the
+// board's outer frame lines stand where the game's rounding puts them, and
+// everything around the layout is bare face colour.
+void expect_layout(const Screenshot& shot, double s) {
+  const auto edge = [s](int at) { return static_cast<int>(std::lround(at * s)); };
+  const int x = (shot.width - edge(531)) / 2, y = (shot.height - edge(614)) / 2;
+  const int left = x + edge(33), top = y + edge(31);
+  const int right = x + edge(396 + 115), bottom = y + edge(441 + 130);
+  EXPECT_EQ(shot.at(left, top), frame);
+  EXPECT_EQ(shot.at(right - 1, bottom - 1), frame);
+  EXPECT_EQ(shot.at(left - 1, top - 1), face);
+  EXPECT_EQ(shot.at(right, bottom), face);
+  const int around[][4] = {{0, 0, shot.width, y},
+                           {0, y + edge(614), shot.width, shot.height - y - edge(614)},
+                           {0, 0, x, shot.height},
+                           {x + edge(531), 0, shot.width - x - edge(531), shot.height}};
+  for (const auto& band : around)
+    EXPECT_EQ(shot.count(band[0], band[1], band[2], band[3], face), band[2] * band[3]);
+}
+
+TEST(Scale, ALargerWindowScalesTheLayoutToFitCentredAndTheKeysStepIt) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  TempFolder folder;
+  Game game(QUEMIRA_EXECUTABLE, folder.path);
+  ASSERT_TRUE(game.has_window());
+
+  // Wider than the layout for its height: the height decides, and the
+  // layout stands centred across; then the other way round.
+  for (const auto [width, height] : {std::pair{800, 700}, std::pair{600, 780}}) {
+    SCOPED_TRACE(testing::Message() << width << " x " << height);
+    std::system(("xdotool windowsize --sync " + game.window() + " " + std::to_string(width) + " " +
+                 std::to_string(height))
+                    .c_str());
+    settle();
+    const Screenshot shot = game.screenshot("resized");
+    ASSERT_EQ(shot.width, width);
+    ASSERT_EQ(shot.height, height);
+    expect_layout(shot, std::min(width / 531.0, height / 614.0));
+  }
+
+  game.focus();
+  const struct {
+    std::string key;
+    int width, height;
+  } steps[] = {{"ctrl+0", 531, 614},     {"ctrl+plus", 664, 768}, {"ctrl+equal", 797, 921},
+               {"ctrl+minus", 664, 768}, {"ctrl+0", 531, 614},    {"ctrl+minus", 398, 461},
+               {"ctrl+minus", 266, 307}, {"ctrl+minus", 266, 307}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.key);
+    game.key(step.key);
+    // A screenshot would cut off what lies past the screen's edge.
+    EXPECT_EQ(output_of("xdotool getwindowgeometry " + game.window() + " | grep Geometry"),
+              "  Geometry: " + std::to_string(step.width) + "x" + std::to_string(step.height));
+  }
+  game.key("ctrl+0");
+
+  // Fullscreen on a 1280 x 1024 screen: the height decides.
+  game.key("F11");
+  const std::string root = folder.path / "root.png";
+  std::system(("import -window root " + root).c_str());
+  const std::optional<Screenshot> screen = read_png(root);
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(screen->width, 1280);
+  expect_layout(*screen, 1024.0 / 614);
 }
 
 TEST(Scale, DesktopAtTwiceTheDotsDrawsTheWindowTwiceAsLargeWithPicturesDecodedToFit) {

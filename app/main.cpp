@@ -6,13 +6,12 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/handlers.h"
 #include "app/out_of_memory.h"
 #include "controls/main_window.h"
 #include "controls/scale.h"
 #include "core/fatal_error.h"
 #include "game/game_state.h"
-#include "game/turn.h"
-#include "library/refresh.h"
 #include "ui/main_window_view.h"
 #include "ui/screen_resources.h"
 #include "ui/toolkit_options.h"
@@ -31,19 +30,6 @@ using namespace quemira;
   const std::string reason = ui::toolkit_reason(format, arguments);
   va_end(arguments);
   core::fatal_error(std::nullopt, "载入启动窗口失败", "start-up: main window: " + reason);
-}
-
-void bind_handlers(const app::Options& options, game::GameState& state,
-                   controls::MainWindow& window) {
-  window.refresh_button.clicked = [&] {
-    library::refresh_from(options.picture_root, state, window);
-  };
-  window.start_button.clicked = [&] { game::start(state, window); };
-  window.confirm_button.clicked = [&] { game::confirm(state, window); };
-  for (controls::Label& selector : window.row_selectors)
-    selector.double_clicked = [&window, &selector] { game::select_row(window, selector); };
-  for (controls::Label& selector : window.column_selectors)
-    selector.double_clicked = [&window, &selector] { game::select_column(window, selector); };
 }
 
 // The scale the player asked for, else the one the desktop draws at.
@@ -69,7 +55,7 @@ int main(int argc, char** argv) {
   // ends the program without it.
   game::GameState state;
   controls::MainWindow window(resampling);
-  bind_handlers(options, state, window);
+  app::bind_handlers(options, state, window);
 
   ui::MainWindowView view(window, start_scale(options));
   game::window_created(state, window);

@@ -12,8 +12,9 @@ namespace quemira::library {
 namespace {
 
 // A refresh of a large picture library takes a while, so it shows that it is
-// busy. Events are still handled while the folders are listed: the window
-// repaints and can be closed meanwhile.
+// busy. Events are still handled while the folders are listed and while the
+// board's pictures are decoded: the window repaints and can be closed
+// meanwhile.
 class WaitCursor {
  public:
   WaitCursor() { core::platform().show_wait_cursor(true); }
@@ -59,7 +60,7 @@ void refresh_from(const core::Text& picture_root, game::GameState& state,
   const core::Text chosen_folder = choose_line(state.folder_list, "\r\n");
   reset_board(window);
   state.image_list = collect_images(chosen_folder, state.cell_table.count());
-  fill_board(state, core_count());
+  fill_board(state, core_count(), [&window] { return window.closed(); });
   state.image_list = {};
 }
 

@@ -21,6 +21,8 @@ void PictureBox::set_picture(core::SharedBytes bytes) {
 }
 
 void PictureBox::set_picture(picture::PreparedPicture prepared) {
+  std::optional<std::int64_t> playing_since;
+  if (player_ && &prepared.bytes.bytes() == &picture_.bytes()) playing_since = player_->start();
   player_.reset();
   animation_.reset();
   picture_ = std::move(prepared.bytes);
@@ -32,7 +34,17 @@ void PictureBox::set_picture(picture::PreparedPicture prepared) {
     fill(surface_, background_);
   }
   animation_ = std::move(prepared.animation);
+  if (playing_since && animation_ && animation_->frames.size() > 1) {
+    player_ = std::make_unique<picture::FramePlayer>(
+        animation_->ends, [this] { changed(); }, *playing_since);
+  }
   changed();
+}
+
+bool PictureBox::prepared_for_another_size() const {
+  if (!has_image_) return false;
+  const picture::Surface& shown = animation_ ? animation_->frames.front() : surface_;
+  return shown.width != inner_width_ || shown.height != inner_height_;
 }
 
 void PictureBox::set_inner_size(int width, int height) {

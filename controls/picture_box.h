@@ -25,6 +25,8 @@ class PictureBox : public Control {
   // Decodes the picture for this box.
   void set_picture(core::SharedBytes bytes);
   // A picture prepared for this box's inner size, background and resampling.
+  // The very bytes the box holds, prepared again for a new size, go on
+  // playing from where they stood.
   void set_picture(picture::PreparedPicture prepared);
   // The bytes last set, shared, never copied: they do not change.
   const core::SharedBytes& picture() const { return picture_; }
@@ -40,6 +42,8 @@ class PictureBox : public Control {
   void set_inner_size(int width, int height);
   // Whether the bytes held a picture that the box shows.
   bool has_image() const { return has_image_; }
+  // Whether that picture was prepared for another size than the box's now.
+  bool prepared_for_another_size() const;
   int inner_width() const { return inner_width_; }
   int inner_height() const { return inner_height_; }
   picture::Rgb background() const { return background_; }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/encoding.h"
@@ -228,8 +229,12 @@ int EditBoxView::handle(int event) {
   }
 }
 
-PictureBoxView::PictureBoxView(controls::PictureBox& box, const controls::Rect& place)
-    : Fl_Widget(place.x, place.y, place.w, place.h), ScaledView(place), box_(box) {
+PictureBoxView::PictureBoxView(controls::PictureBox& box, const controls::Rect& place,
+                               std::function<void()> stretched)
+    : Fl_Widget(place.x, place.y, place.w, place.h),
+      ScaledView(place),
+      box_(box),
+      stretched_(std::move(stretched)) {
   clear_visible_focus();
   follow(box_, *this);
 }
@@ -259,6 +264,7 @@ void PictureBoxView::draw() {
   }
   // A picture prepared for the box's last size, shown stretched until the
   // one for this size is ready.
+  stretched_();
   Fl_RGB_Image shown(surface.rgb.data(), surface.width, surface.height, 3);
   std::unique_ptr<Fl_Image> stretched(shown.copy(box_.inner_width(), box_.inner_height()));
   stretched->draw(inner_x, inner_y);

@@ -3,6 +3,8 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Widget.H>
 
+#include <functional>
+
 #include "controls/controls.h"
 #include "controls/edit_box.h"
 #include "controls/layout.h"
@@ -99,7 +101,10 @@ class EditBoxView : public Fl_Widget, public ScaledView {
 
 class PictureBoxView : public Fl_Widget, public ScaledView {
  public:
-  PictureBoxView(controls::PictureBox& box, const controls::Rect& place);
+  // `stretched` hears whenever the box shows a picture prepared for another
+  // size.
+  PictureBoxView(controls::PictureBox& box, const controls::Rect& place,
+                 std::function<void()> stretched);
   ~PictureBoxView() override;
 
  protected:
@@ -112,6 +117,7 @@ class PictureBoxView : public Fl_Widget, public ScaledView {
   int border() const;
 
   controls::PictureBox& box_;
+  std::function<void()> stretched_;
 };
 
 }  // namespace quemira::ui

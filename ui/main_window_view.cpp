@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "controls/layout.h"
 #include "controls/scale.h"
@@ -123,8 +124,8 @@ void MainWindowView::rescale(double scale) {
 void MainWindowView::lay_out(double scale) {
   const controls::Rect layout = client_area(scale);
   const int left = std::max(0, (w() - layout.w) / 2), top = std::max(0, (h() - layout.h) / 2);
-  scale_ = scale;
   for (ScaledView* view : views_) view->lay_out(scale, left, top);
+  if (scale != std::exchange(scale_, scale)) refit_.sizes_changed();
   redraw();
 }
 
@@ -135,21 +136,22 @@ void MainWindowView::create_controls() {
   const TextLook row_letter{f.heiti_bold, 56, colours::blue, FL_ALIGN_CENTER};
   const TextLook column_digit{f.heiti_bold, 56, colours::red, FL_ALIGN_CENTER};
   const auto add = [this](auto* view) { views_.push_back(view); };
+  const auto stretched = [this] { refit_.picture_stretched(); };
 
   // Created in this order, the cell A1 first and the prompt last, so that
   // later controls lie above earlier ones and Tab visits them in this order.
-  add(new PictureBoxView(window_.cells[0], layout::cell(1)));
+  add(new PictureBoxView(window_.cells[0], layout::cell(1), stretched));
   add(new ButtonView(window_.refresh_button, layout::refresh_button, f.default_face,
                      default_gui_font_size));
   for (int cell = 2; cell <= 16; ++cell)
-    add(new PictureBoxView(window_.cells[cell - 1], layout::cell(cell)));
+    add(new PictureBoxView(window_.cells[cell - 1], layout::cell(cell), stretched));
   add(new ButtonView(window_.start_button, layout::start_button, f.default_face,
                      default_gui_font_size));
   add(new LabelView(window_.column_header, layout::column_header,
                     {f.heiti_bold, 29, colours::red, FL_ALIGN_LEFT}, Lines::one));
   add(new LabelView(window_.row_header, layout::row_header,
                     {f.heiti_bold, 29, colours::blue, FL_ALIGN_CENTER}, Lines::several));
-  add(new PictureBoxView(window_.target, layout::target));
+  add(new PictureBoxView(window_.target, layout::target, stretched));
   for (int i = 0; i < 4; ++i)
     add(new LabelView(window_.row_selectors[i], layout::selector(i), row_letter, Lines::one));
   for (int i = 0; i < 4; ++i)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controls/main_window.h"
+#include "ui/picture_refit.h"
 
 namespace quemira::ui {
 
@@ -42,6 +43,7 @@ class MainWindowView : public Fl_Double_Window {
   double start_scale_;
   double scale_ = 0;
   std::vector<ScaledView*> views_;
+  PictureRefit refit_{window_};
 };
 
 }  // namespace quemira::ui

@@ -90,6 +90,44 @@ TEST(Scale, ALargerWindowScalesTheLayoutToFitCentredAndTheKeysStepIt) {
   expect_layout(*screen, 1024.0 / 614);
 }
 
+// Whether cell A1 at its place at that scale shows the photo rendered at
+// the size inside its border.
+bool shows_rendered(const Screenshot& shot, const fs::path& photo, int x, int y, int w, int h,
+                    const fs::path& folder) {
+  const std::string rendered = folder / "rendered.png";
+  const std::string command = std::string(QUEMIRA_PICTURE_RENDER) + " '" + photo.string() + "' " +
+                              std::to_string(w) + " " + std::to_string(h) + " white " + rendered;
+  if (std::system(command.c_str()) != 0) return false;
+  const std::optional<Screenshot> picture = read_png(rendered);
+  return picture && picture->width == w && same_pixels(shot, x, y, *picture);
+}
+
+TEST(Scale, PicturesArePreparedAgainFromTheirBytesOnceTheSizeHoldsStill) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  TempFolder folder;
+  const fs::path photo = fs::path(QUEMIRA_SOURCE_DIR) / utf8(u8"samples/图片/风景/彩虹.jpg");
+  fs::create_directories(folder.path / utf8(u8"图片/一"));
+  fs::copy_file(photo, folder.path / utf8(u8"图片/一/彩虹.jpg"));
+  Game game(QUEMIRA_EXECUTABLE, folder.path);
+  ASSERT_TRUE(game.has_window());
+  game.click(167 + 40, 576 + 16);
+  EXPECT_TRUE(shows_rendered(game.screenshot("1x"), photo, 34, 32, 113, 128, folder.path));
+
+  // At 1.25 cell A1 spans 41 to 185 across and 39 to 201 down, its border
+  // one pixel wide.
+  game.focus();
+  std::system("xdotool key ctrl+plus");
+  const Screenshot meanwhile = game.screenshot("meanwhile");
+  EXPECT_LT(meanwhile.count(42, 40, 142, 160, white), 142 * 160 / 2)
+      << "the old picture stretched, not an empty box";
+  settle(1000);
+  EXPECT_TRUE(shows_rendered(game.screenshot("1.25x"), photo, 42, 40, 142, 160, folder.path));
+
+  game.key("ctrl+0");
+  settle(1000);
+  EXPECT_TRUE(shows_rendered(game.screenshot("back"), photo, 34, 32, 113, 128, folder.path));
+}
+
 TEST(Scale, DesktopAtTwiceTheDotsDrawsTheWindowTwiceAsLargeWithPicturesDecodedToFit) {
   // A screen the doubled window fits on, with the desktop's resources saying
   // 192 dots per inch.
@@ -119,15 +157,8 @@ TEST(Scale, DesktopAtTwiceTheDotsDrawsTheWindowTwiceAsLargeWithPicturesDecodedTo
   }
 
   game.click((167 + 40) * 2, (576 + 16) * 2);
-  const std::string rendered = folder.path / "rendered.png";
-  ASSERT_EQ(std::system((std::string(QUEMIRA_PICTURE_RENDER) + " '" + photo.string() +
-                         "' 226 256 white " + rendered)
-                            .c_str()),
-            0);
-  const std::optional<Screenshot> picture = read_png(rendered);
-  ASSERT_TRUE(picture);
-  ASSERT_EQ(picture->width, 226);
-  EXPECT_TRUE(same_pixels(game.screenshot("board"), 66 + 2, 62 + 2, *picture))
+  EXPECT_TRUE(
+      shows_rendered(game.screenshot("board"), photo, 66 + 2, 62 + 2, 226, 256, folder.path))
       << "cell A1 shows the photo decoded at 226 x 256";
 }
 

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "controls/pictures_prepared_aside.h"
+#include "controls/prepare_again.h"
 
 namespace quemira::ui {
 
@@ -49,27 +49,10 @@ void PictureRefit::due(void* refit) {
 }
 
 void PictureRefit::refit() {
-  std::vector<controls::PictureOrder> orders;
-  std::vector<const core::ByteData*> held;
-  for (controls::PictureBox* box : boxes_of(window_)) {
-    if (!box->prepared_for_another_size()) continue;
-    orders.push_back({box, [bytes = box->picture()] { return bytes; }});
-    held.push_back(&box->picture().bytes());
-  }
-  if (orders.empty()) return;
   running_ = true;
   const unsigned sizes = sizes_;
-  // A refresh or a Start among the events handled meanwhile sets other bytes:
-  // pictures prepared from the old ones are not wanted then, nor at a size
-  // already left behind.
-  const auto overtaken = [&] {
-    if (window_.closed() || sizes_ != sizes) return true;
-    for (std::size_t i = 0; i < orders.size(); ++i)
-      if (&orders[i].box->picture().bytes() != held[i]) return true;
-    return false;
-  };
-  controls::set_pictures_prepared_aside(orders, std::max(1u, std::thread::hardware_concurrency()),
-                                        overtaken);
+  controls::prepare_again(boxes_of(window_), std::max(1u, std::thread::hardware_concurrency()),
+                          [&] { return window_.closed() || sizes_ != sizes; });
   running_ = false;
   // Pictures set meanwhile at a size already left behind.
   if (std::ranges::any_of(boxes_of(window_), &controls::PictureBox::prepared_for_another_size))

@@ -60,7 +60,6 @@ MainWindowView::MainWindowView(controls::MainWindow& window, double scale)
   color(colours::button_face);
   const controls::Rect least = client_area(controls::least_scale);
   size_range(least.w, least.h);
-  icons(app_icons().data(), static_cast<int>(app_icons().size()));
   callback(
       [](Fl_Widget* widget, void* data) {
         static_cast<controls::MainWindow*>(data)->mark_closed();
@@ -126,6 +125,12 @@ void MainWindowView::lay_out(double scale) {
   const int left = std::max(0, (w() - layout.w) / 2), top = std::max(0, (h() - layout.h) / 2);
   for (ScaledView* view : views_) view->lay_out(scale, left, top);
   if (scale != std::exchange(scale_, scale)) refit_.sizes_changed();
+  // The icon changes by quarters, not at every size of a drag.
+  const double icon_scale = controls::to_quarter(scale);
+  if (icon_scale != std::exchange(icon_scale_, icon_scale)) {
+    std::vector<const Fl_RGB_Image*> images = app_icons(icon_scale);
+    icons(images.data(), static_cast<int>(images.size()));
+  }
   redraw();
 }
 

@@ -20,6 +20,8 @@ class MainWindowView : public Fl_Double_Window {
   ~MainWindowView() override;
 
   void resize(int x, int y, int w, int h) override;
+  // The scale the controls are laid out at now.
+  double scale() const { return scale_; }
 
  protected:
   int handle(int event) override;
@@ -42,6 +44,7 @@ class MainWindowView : public Fl_Double_Window {
   // What Ctrl+0 goes back to.
   double start_scale_;
   double scale_ = 0;
+  double icon_scale_ = 0;
   std::vector<ScaledView*> views_;
   PictureRefit refit_{window_};
 };

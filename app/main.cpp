@@ -12,6 +12,7 @@
 #include "controls/scale.h"
 #include "core/fatal_error.h"
 #include "game/game_state.h"
+#include "ui/held_keys.h"
 #include "ui/main_window_view.h"
 #include "ui/screen_resources.h"
 #include "ui/toolkit_options.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
   game::window_created(state, window);
   view.show();
   ui::use_toolkit_platform(view);
+  ui::follow_held_keys();
 
   Fl::run();
   return 0;

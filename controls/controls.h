@@ -22,13 +22,16 @@ class Label : public Control {
 
 class Button : public Control {
  public:
-  Button(core::Text caption, bool visible) : Control(visible), caption_(std::move(caption)) {}
+  Button(core::Text caption, bool visible, core::Text tooltip)
+      : Control(visible), caption_(std::move(caption)), tooltip_(std::move(tooltip)) {}
   const core::Text& caption() const { return caption_; }
+  const core::Text& tooltip() const { return tooltip_; }
 
   std::function<void()> clicked;
 
  private:
   core::Text caption_;
+  core::Text tooltip_;
 };
 
 }  // namespace quemira::controls

@@ -39,6 +39,9 @@ class MainWindow {
   }
   std::function<void()> caption_changed;
 
+  // Closes the window as its close box does; the view provides it.
+  std::function<void()> close_requested;
+
   // Set once the player has closed the window; a handler running nested in
   // an event pump must then leave it alone.
   bool closed() const { return closed_; }
@@ -62,9 +65,10 @@ class MainWindow {
   PictureBox target{target_inner_width, target_inner_height, picture::button_face, false,
                     resampling_};
 
-  Button start_button{"开始猜图", false};
-  Button refresh_button{"刷新图片", true};
-  Button confirm_button{"确认", false};
+  // Each button's tooltip names the keys that press it.
+  Button start_button{"开始猜图", false, "快捷键：Enter"};
+  Button refresh_button{"刷新图片", true, "快捷键：F5 或 Ctrl+R"};
+  Button confirm_button{"确认", false, "快捷键：Enter"};
 
   EditBox guess{"A4", false};
 

@@ -58,5 +58,5 @@ class CheckedSink final : public quemira::picture::decode::RowSink {
 template <typename Decode>
 void decode_checked(Decode decode) {
   CheckedSink sink;
-  sink.finish(decode(sink));
+  sink.finish(static_cast<bool>(decode(sink)));
 }

@@ -19,7 +19,8 @@ int delay_milliseconds(const GifFrame& frame) {
 }
 
 bool disposal_puts_back(const GifFrame& frame) {
-  return frame.disposal == 2 || frame.disposal == 3;
+  return frame.disposal == decode::Disposal::background ||
+         frame.disposal == decode::Disposal::previous;
 }
 
 struct Area {
@@ -52,13 +53,15 @@ struct Layout {
   Area covered;
 };
 
-std::optional<Layout> lay_out(decode::GifReader& reader) {
+// Frames that end before the first one has come count as a file cut short.
+OrNoImage<Layout> lay_out(decode::GifReader& reader) {
   Layout layout;
   while (const auto frame = reader.skip_frame()) {
     ++layout.frames;
     layout.covered = unite(layout.covered, {frame->left, frame->top, frame->width, frame->height});
   }
-  if (reader.failed() || layout.frames == 0) return std::nullopt;
+  if (const auto failure = reader.failure()) return *failure;
+  if (layout.frames == 0) return NoImage::truncated;
   return layout;
 }
 
@@ -66,11 +69,11 @@ std::optional<Layout> lay_out(decode::GifReader& reader) {
 // frame. Outside it the screen only ever shows the background.
 class Canvas {
  public:
-  static std::optional<Canvas> make(const Area& area, Rgb background) {
+  static OrNoImage<Canvas> make(const Area& area, Rgb background) {
     Canvas canvas(area);
     if (area.empty()) return canvas;
     auto pixels = make_bitmap(area.width, area.height);
-    if (!pixels) return std::nullopt;
+    if (!pixels) return NoImage::too_large;
     fill(*pixels, background);
     canvas.pixels_ = std::move(*pixels);
     return canvas;
@@ -149,19 +152,23 @@ class Canvas {
 
 }  // namespace
 
-// Disposal 2 (restore to background) plays like 3 (restore to previous):
-// both put back what the frame covered, so what lay under such a frame shows
-// again rather than the background. This is how the game's animations look,
+// A frame disposed to the background plays like one disposed to the
+// previous picture: both put back what the frame covered, so what lay under
+// such a frame shows again rather than the background. This is how the game's animations look,
 // and the animation tests hold them to it.
-std::optional<GifAnimation> decode_gif_animation(decode::Bytes data, int width, int height,
-                                                 Rgb background, Resampling resampling) {
-  if (width <= 0 || height <= 0) return std::nullopt;
-  const auto reader = decode::GifReader::open(data);
-  if (!reader) return std::nullopt;
-  const auto layout = lay_out(*reader);
-  if (!layout || !reader->rewind()) return std::nullopt;
+OrNoImage<GifAnimation> decode_gif_animation(decode::Bytes data, int width, int height,
+                                             Rgb background, Resampling resampling) {
+  // A box without pixels takes no picture, as a still picture's sink of no
+  // size refuses every one.
+  if (width <= 0 || height <= 0) return NoImage::too_large;
+  const auto opened = decode::GifReader::open(data);
+  if (!opened) return opened.reason();
+  decode::GifReader& reader = **opened;
+  const auto layout = lay_out(reader);
+  if (!layout) return layout.reason();
+  if (!reader.rewind()) return NoImage::corrupt;
   auto canvas = Canvas::make(layout->covered, background);
-  if (!canvas) return std::nullopt;
+  if (!canvas) return canvas.reason();
 
   const std::size_t frame_bytes = static_cast<std::size_t>(width) * height * 3;
   const std::size_t most_kept = std::max<std::size_t>(1, kept_frames_budget / frame_bytes);
@@ -172,18 +179,20 @@ std::optional<GifAnimation> decode_gif_animation(decode::Bytes data, int width, 
   animation.ends.reserve(animation.frames.capacity());
   std::int64_t loop_time = 0;
   for (std::size_t index = 0; index < layout->frames; ++index) {
-    const auto frame = reader->next_frame();
-    if (!frame || !canvas->draw(*frame)) return std::nullopt;
+    const auto frame = reader.next_frame();
+    if (!frame) return reader.failure().value_or(NoImage::corrupt);
+    if (!canvas->draw(*frame)) return NoImage::corrupt;
     if (index % step == 0) {
       Surface& kept = animation.frames.emplace_back(Surface{width, height, {}});
-      canvas->show(reader->screen_width(), reader->screen_height(), background, resampling, kept);
+      canvas->show(reader.screen_width(), reader.screen_height(), background, resampling, kept);
     }
     loop_time += delay_milliseconds(*frame);
     if (index % step == step - 1 || index + 1 == layout->frames)
       animation.ends.push_back(loop_time);
   }
   // The second reading must end where the first did.
-  if (reader->next_frame() || reader->failed()) return std::nullopt;
+  if (reader.next_frame()) return NoImage::corrupt;
+  if (const auto failure = reader.failure()) return *failure;
   return animation;
 }
 

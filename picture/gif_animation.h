@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "picture/decode/decoders.h"
+#include "picture/no_image.h"
 #include "picture/pixels.h"
 #include "picture/stretch.h"
 
@@ -26,12 +27,12 @@ struct GifAnimation {
   std::vector<std::int64_t> ends;
 };
 
-// Decodes the whole GIF at once, or nothing when it has no frame or cannot be
+// Decodes the whole GIF at once, or none when it has no frame or cannot be
 // read anywhere: a GIF cut short or corrupt in a late frame would otherwise
 // play its first frames and then stop. Frames are composed by the GIF rules
 // on a canvas that covers only where frames fall; the rest of the logical
 // screen is background anyway. A pure function, so it may run on any thread.
-std::optional<GifAnimation> decode_gif_animation(decode::Bytes data, int width, int height,
-                                                 Rgb background, Resampling resampling);
+OrNoImage<GifAnimation> decode_gif_animation(decode::Bytes data, int width, int height,
+                                             Rgb background, Resampling resampling);
 
 }  // namespace quemira::picture

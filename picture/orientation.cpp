@@ -12,28 +12,27 @@ struct Position {
   int y;
 };
 
-// Where the stored pixel (x, y) of a width x height picture shows, following
-// the meaning EXIF gives each orientation: which side of the picture the
-// stored row 0 and column 0 belong on.
-Position upright_position(int orientation, int x, int y, int width, int height) {
+// Where the stored pixel (x, y) of a width x height picture shows.
+Position upright_position(Orientation orientation, int x, int y, int width, int height) {
   switch (orientation) {
-    case 2:  // mirrored left to right
-      return {width - 1 - x, y};
-    case 3:  // half turn
-      return {width - 1 - x, height - 1 - y};
-    case 4:  // mirrored top to bottom
-      return {x, height - 1 - y};
-    case 5:  // mirrored along the diagonal from the top left
-      return {y, x};
-    case 6:  // stored a quarter turn anticlockwise, so turned clockwise
-      return {height - 1 - y, x};
-    case 7:  // mirrored along the diagonal from the top right
-      return {height - 1 - y, width - 1 - x};
-    case 8:  // stored a quarter turn clockwise, so turned anticlockwise
-      return {y, width - 1 - x};
-    default:
+    case Orientation::as_stored:
       return {x, y};
+    case Orientation::mirrored_left_to_right:
+      return {width - 1 - x, y};
+    case Orientation::half_turn:
+      return {width - 1 - x, height - 1 - y};
+    case Orientation::mirrored_top_to_bottom:
+      return {x, height - 1 - y};
+    case Orientation::mirrored_along_leading_diagonal:
+      return {y, x};
+    case Orientation::turn_clockwise:
+      return {height - 1 - y, x};
+    case Orientation::mirrored_along_trailing_diagonal:
+      return {height - 1 - y, width - 1 - x};
+    case Orientation::turn_anticlockwise:
+      return {y, width - 1 - x};
   }
+  return {x, y};
 }
 
 std::size_t pixel_count(const Surface& surface) {
@@ -42,14 +41,24 @@ std::size_t pixel_count(const Surface& surface) {
 
 }  // namespace
 
-bool swaps_axes(int orientation) { return orientation >= 5 && orientation <= 8; }
+bool swaps_axes(Orientation orientation) {
+  switch (orientation) {
+    case Orientation::mirrored_along_leading_diagonal:
+    case Orientation::turn_clockwise:
+    case Orientation::mirrored_along_trailing_diagonal:
+    case Orientation::turn_anticlockwise:
+      return true;
+    default:
+      return false;
+  }
+}
 
-Surface stored_surface(int orientation, int width, int height) {
+Surface stored_surface(Orientation orientation, int width, int height) {
   if (swaps_axes(orientation)) return {height, width, {}};
   return {width, height, {}};
 }
 
-void turn_upright(const Surface& stored, int orientation, Surface& box) {
+void turn_upright(const Surface& stored, Orientation orientation, Surface& box) {
   const Surface expected = stored_surface(orientation, box.width, box.height);
   if (stored.width != expected.width || stored.height != expected.height ||
       stored.rgb.size() != pixel_count(stored) * 3)

@@ -4,6 +4,7 @@
 
 #include "core/byte_data.h"
 #include "picture/gif_animation.h"
+#include "picture/no_image.h"
 #include "picture/pixels.h"
 #include "picture/stretch.h"
 
@@ -14,14 +15,16 @@ namespace quemira::picture {
 struct PreparedPicture {
   core::SharedBytes bytes;
   // A still picture at the box's size, or a GIF's frames at that size;
-  // neither when the bytes hold no picture the box can show.
+  // neither when the bytes hold no picture the box can show, and then why.
   std::optional<Surface> still;
   std::optional<GifAnimation> animation;
+  std::optional<NoImage> no_image;
 };
 
 // Decodes the bytes straight to a width x height box on that background.
 // A pure function of its arguments, so it may run on any thread, several at
-// once; memory refused while decoding leaves no picture to show.
+// once. Memory refused while decoding leaves no picture to show, as one too
+// large; bytes of no format read here are unsupported.
 PreparedPicture prepare_picture(core::SharedBytes bytes, int width, int height, Rgb background,
                                 Resampling resampling);
 

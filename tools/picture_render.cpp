@@ -3,7 +3,9 @@
 // Writes what a picture box with that inner size and background (white or
 // face) shows for the file's bytes; for a GIF, the frame on show MS
 // milliseconds after the animation started. At the image's own size the
-// stretch changes nothing, so this also shows a decoder's own output.
+// stretch changes nothing, so this also shows a decoder's own output. When
+// the bytes give no image, the box shows its background alone, and why is
+// told on standard error.
 
 #include <png.h>
 
@@ -11,16 +13,19 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "controls/picture_box.h"
 #include "core/byte_data.h"
+#include "core/encoding.h"
+#include "core/file_read.h"
 #include "picture/manual_animation_clock.h"
+#include "picture/no_image.h"
+#include "picture/prepared_picture.h"
 
 namespace {
 
@@ -43,12 +48,15 @@ std::optional<Rgb> background(std::string_view name) {
   return std::nullopt;
 }
 
+// The file's bytes as the game reads them, or nothing when it cannot be
+// read. The game's read gives no bytes alike for a file it cannot read and
+// for an empty one, which renders blank.
 std::optional<quemira::core::ByteData> read_file(const char* path) {
-  std::ifstream file(std::filesystem::path(path), std::ios::binary);
-  if (!file) return std::nullopt;
-  quemira::core::ByteData bytes{std::istreambuf_iterator<char>(file),
-                                std::istreambuf_iterator<char>()};
-  if (file.bad()) return std::nullopt;
+  const auto name = quemira::core::text_from_utf8(path);
+  if (!name) return std::nullopt;
+  quemira::core::ByteData bytes = quemira::core::read_whole_file(*name);
+  std::error_code error;
+  if (bytes.empty() && std::filesystem::file_size(path, error) != 0) return std::nullopt;
   return bytes;
 }
 
@@ -91,7 +99,14 @@ int main(int argc, char** argv) {
 
   quemira::picture::ManualAnimationClock clock;
   quemira::controls::PictureBox box(*width, *height, *colour, true);
-  box.set_picture(std::move(*bytes));
+  auto prepared = quemira::picture::prepare_picture(std::move(*bytes), *width, *height, *colour,
+                                                    box.resampling());
+  if (prepared.no_image) {
+    const std::string_view reason = quemira::picture::describe(*prepared.no_image);
+    std::fprintf(stderr, "picture-render: %s gives no image: %.*s\n", argv[1],
+                 static_cast<int>(reason.size()), reason.data());
+  }
+  box.set_picture(std::move(prepared));
   box.paint();
   clock.stall(*milliseconds);
   if (!write_png(argv[5], box.paint())) {

@@ -150,6 +150,7 @@ ButtonView::ButtonView(controls::Button& button, const controls::Rect& place, Fl
       button_(button),
       size_(size) {
   copy_label(core::utf8_from_text(button_.caption()).c_str());
+  copy_tooltip(core::utf8_from_text(button_.tooltip()).c_str());
   labelfont(font);
   labelsize(size);
   align(FL_ALIGN_CENTER | FL_ALIGN_WRAP | FL_ALIGN_INSIDE);
@@ -205,6 +206,8 @@ void EditBoxView::draw() {
   fl_push_clip(x() + inset, y() + inset, w() - 2 * inset, h() - 2 * inset);
   draw_one_line(text, x() + inset, y(), w() - 2 * inset, h(), look);
   fl_pop_clip();
+  // A tab stop shows when it has the focus, though nothing can be typed here.
+  if (Fl::focus() == this) draw_focus(FL_FLAT_BOX, x(), y(), w(), h());
 }
 
 int EditBoxView::handle(int event) {
@@ -220,6 +223,7 @@ int EditBoxView::handle(int event) {
       return 1;
     case FL_FOCUS:
     case FL_UNFOCUS:
+      redraw();  // for the focus frame
       return 1;  // a tab stop, though the player cannot type into it
     case FL_PUSH:
       take_focus();

@@ -1,6 +1,7 @@
 #include "ui/main_window_view.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Tooltip.H>
 
 #include <algorithm>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "ui/colours.h"
 #include "ui/control_views.h"
 #include "ui/fonts.h"
+#include "ui/key_events.h"
 
 namespace quemira::ui {
 
@@ -67,6 +69,10 @@ MainWindowView::MainWindowView(controls::MainWindow& window, double scale)
       },
       &window_);
   window_.caption_changed = [this] { copy_label(core::utf8_from_text(window_.caption()).c_str()); };
+  window_.close_requested = [this] { do_callback(); };
+  // The tooltips name keys in Chinese, which the toolkit's own face may lack.
+  Fl_Tooltip::font(fonts().default_face);
+  Fl_Tooltip::size(default_gui_font_size);
   create_controls();
   end();
   // The controls follow the window's size by scale, not by the toolkit's
@@ -75,17 +81,29 @@ MainWindowView::MainWindowView(controls::MainWindow& window, double scale)
   lay_out(scale);
 }
 
-MainWindowView::~MainWindowView() { window_.caption_changed = nullptr; }
+MainWindowView::~MainWindowView() {
+  window_.caption_changed = nullptr;
+  window_.close_requested = nullptr;
+}
+
+// Keys reach the window as shortcuts once the focused button has passed them
+// by (it takes Space for itself). While a box is open over the window, the
+// box has the keys.
+int MainWindowView::handle(int event) {
+  if (event == FL_SHORTCUT && Fl::modal() == nullptr) {
+    if (scale_key()) return 1;
+    if (const std::optional<controls::Key> key = game_key_of_event()) {
+      controls::press_key(window_, *key);
+      return 1;
+    }
+  }
+  return Fl_Double_Window::handle(event);
+}
 
 void MainWindowView::resize(int x, int y, int w, int h) {
   Fl_Double_Window::resize(x, y, w, h);
   const controls::Rect sized = client_area(sized_for_);
   lay_out(w == sized.w && h == sized.h ? sized_for_ : fitting_scale(w, h));
-}
-
-int MainWindowView::handle(int event) {
-  if (event == FL_SHORTCUT && scale_key()) return 1;
-  return Fl_Double_Window::handle(event);
 }
 
 bool MainWindowView::scale_key() {

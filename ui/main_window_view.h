@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controls/main_window.h"
+#include "ui/held_keys.h"
 #include "ui/picture_refit.h"
 
 namespace quemira::ui {
@@ -12,9 +13,9 @@ namespace quemira::ui {
 class ScaledView;
 
 // The main window on screen: its frame, caption and the widgets of its 34
-// controls, laid out at a scale. Closing it (close box or Esc) marks the
-// window state closed.
-class MainWindowView : public Fl_Double_Window {
+// controls, laid out at a scale. Closing it (close box, Esc or Ctrl+Q) marks
+// the window state closed. The game's keys are played here, beside the mouse.
+class MainWindowView : public Fl_Double_Window, public KeysOncePerPress {
  public:
   MainWindowView(controls::MainWindow& window, double scale);
   ~MainWindowView() override;

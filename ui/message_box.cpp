@@ -13,6 +13,7 @@
 #include "core/encoding.h"
 #include "ui/colours.h"
 #include "ui/fonts.h"
+#include "ui/held_keys.h"
 
 namespace quemira::ui {
 
@@ -56,6 +57,29 @@ class StopIcon : public Fl_Widget {
   }
 };
 
+// Closes on Enter, Space or Esc, whichever of its widgets has the focus.
+class BoxWindow : public Fl_Window, public KeysOncePerPress {
+ public:
+  BoxWindow(int w, int h) : Fl_Window(w, h) {}
+
+ protected:
+  int handle(int event) override {
+    if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
+      switch (Fl::event_key()) {
+        case FL_Enter:
+        case FL_KP_Enter:
+        case ' ':
+        case FL_Escape:
+          hide();
+          return 1;
+        default:
+          break;
+      }
+    }
+    return Fl_Window::handle(event);
+  }
+};
+
 }  // namespace
 
 void show_message_box(const core::Text& title, const core::Text& text, core::BoxIcon icon,
@@ -76,7 +100,7 @@ void show_message_box(const core::Text& title, const core::Text& text, core::Box
   const int height = body_height + button_strip;
 
   // The message on white above, the OK button on the face colour below.
-  Fl_Window box(width, height);
+  BoxWindow box(width, height);
   box.copy_label(caption.c_str());
   box.color(colours::button_face);
   auto* body = new Fl_Box(FL_FLAT_BOX, 0, 0, width, body_height, nullptr);
@@ -92,13 +116,14 @@ void show_message_box(const core::Text& title, const core::Text& text, core::Box
   ok->copy_label(core::utf8_from_text("确定").c_str());
   ok->labelfont(fonts().default_face);
   ok->labelsize(font_size);
-  ok->shortcut(FL_Enter);
   ok->callback([](Fl_Widget*, void* window) { static_cast<Fl_Window*>(window)->hide(); }, &box);
   box.end();
   box.set_modal();
   int x, y, w, h;
   Fl::screen_xywh(x, y, w, h, 0);
   box.position(x + (w - width) / 2, y + (h - height) / 2);
+  // Shown modal, the box takes the keyboard focus, and the window that had it
+  // gets it back, on the same control, once the box is gone.
   box.show();
   while (box.shown()) Fl::wait();
 }

@@ -126,4 +126,11 @@ TEST_F(CommandLine, EachOptionEndsAsItShouldWithoutAWindow) {
   }
 }
 
+TEST_F(CommandLine, HelpListsEveryKey) {
+  const Outcome outcome = run({"--help"}, scratch_);
+  for (const char* key :
+       {"F5", "Ctrl+R", "Enter", "A B C D", "1 2 3 4", "Tab", "Space", "F1", "Esc", "Ctrl+Q"})
+    EXPECT_NE(outcome.out.find(key), std::string::npos) << key;
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -82,6 +83,25 @@ struct Screenshot {
   }
 };
 
+// Where the cells stand in the window, cell 1 (A1) first, row by row.
+inline constexpr int cell_lefts[] = {33, 154, 275, 396};
+inline constexpr int cell_tops[] = {31, 167, 303, 441};
+
+// The colour in the middle of each cell, cell 1 first.
+inline std::array<Rgb, 16> board_colours(const Screenshot& shot) {
+  std::array<Rgb, 16> colours{};
+  for (int k = 0; k < 16; ++k) colours[k] = shot.at(cell_lefts[k % 4] + 57, cell_tops[k / 4] + 65);
+  return colours;
+}
+
+// Which cell the enlarged picture came from, told by its colour; 0 for none.
+inline int target_cell(const Screenshot& shot, const std::array<Rgb, 16>& board) {
+  const Rgb target = shot.at(156 + 116, 48 + 124);
+  for (int k = 0; k < 16; ++k)
+    if (board[k] == target) return k + 1;
+  return 0;
+}
+
 inline std::optional<Screenshot> read_png(const std::string& path) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -127,6 +147,16 @@ inline void write_solid_bmp(const fs::path& path, Rgb colour) {
     file[i + 2] = static_cast<std::uint8_t>(colour.r);
   }
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+}
+
+// One picture folder of sixteen colours that all differ, so that a
+// screenshot tells every cell and the enlarged picture apart.
+inline void write_colour_board(const fs::path& folder) {
+  const fs::path pictures = folder / reinterpret_cast<const char*>(u8"图片/颜色");
+  fs::create_directories(pictures);
+  for (int k = 0; k < 16; ++k)
+    write_solid_bmp(pictures / ("colour" + std::to_string(k) + ".bmp"),
+                    {40 + 60 * (k % 4), 30 + 70 * (k / 4), 200 - 10 * k});
 }
 
 // An X server of the test's own, for tests that end it under the game.
@@ -256,6 +286,9 @@ class Game {
 
  private:
   void start(const fs::path& program, const std::vector<std::string>& arguments) {
+    // The pointer an earlier test left over the window would raise a button's
+    // tooltip into the screenshots; a corner of the screen is clear of it.
+    std::system("xdotool mousemove 0 0");
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments)
       argv.push_back(const_cast<char*>(argument.c_str()));

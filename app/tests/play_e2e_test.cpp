@@ -8,16 +8,7 @@
 namespace quemira::desktop {
 namespace {
 
-constexpr int cell_lefts[] = {33, 154, 275, 396};
-constexpr int cell_tops[] = {31, 167, 303, 441};
 constexpr int selector_lefts[] = {148, 217, 286, 356};
-
-// The colour in the middle of each cell, cell 1 first.
-std::array<Rgb, 16> board_colours(const Screenshot& shot) {
-  std::array<Rgb, 16> colours{};
-  for (int k = 0; k < 16; ++k) colours[k] = shot.at(cell_lefts[k % 4] + 57, cell_tops[k / 4] + 65);
-  return colours;
-}
 
 class Player {
  public:
@@ -42,12 +33,8 @@ class Player {
     EXPECT_TRUE(window_named(reinterpret_cast<const char*>(u8"信息："), 0).empty());
     return caption_meanwhile;
   }
-  // Which cell the enlarged picture came from, told by its colour.
   int target_cell(const std::array<Rgb, 16>& board) {
-    const Rgb target = game_.screenshot("target").at(156 + 116, 48 + 124);
-    for (int k = 0; k < 16; ++k)
-      if (board[k] == target) return k + 1;
-    return 0;
+    return desktop::target_cell(game_.screenshot("target"), board);
   }
 
  private:
@@ -59,11 +46,7 @@ std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(tex
 TEST(Play, RightThenWrongGuessKeepTheTallyUntilEscEndsTheGame) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
   TempFolder folder;
-  const fs::path pictures = folder.path / utf8(u8"图片") / utf8(u8"颜色");
-  fs::create_directories(pictures);
-  for (int k = 0; k < 16; ++k)
-    write_solid_bmp(pictures / ("colour" + std::to_string(k) + ".bmp"),
-                    {40 + 60 * (k % 4), 30 + 70 * (k / 4), 200 - 10 * k});
+  write_colour_board(folder.path);
 
   Game game(QUEMIRA_EXECUTABLE, folder.path);
   ASSERT_TRUE(game.has_window());

@@ -120,13 +120,13 @@ class RleRows {
 
 }  // namespace
 
-bool decode_bmp(Bytes data, RowSink& sink) {
+Decoded decode_bmp(Bytes data, RowSink& sink) {
   ByteReader reader(data);
-  if (reader.u8() != 'B' || reader.u8() != 'M') return false;
+  if (reader.u8() != 'B' || reader.u8() != 'M') return NoImage::unsupported;
   reader.skip(8);  // file size, reserved
   const std::uint32_t pixel_offset = reader.u32();
   auto header = dib::read_header(reader);
-  if (!header) return false;
+  if (!header) return header.reason();
   // A BMP is an opaque colour image: the fourth byte of a 32-bit pixel is
   // not transparency here.
   header->masks[3] = 0;
@@ -138,15 +138,17 @@ bool decode_bmp(Bytes data, RowSink& sink) {
       pixel_offset >= palette_start
           ? pixel_offset
           : palette_start + header->palette_entries * header->palette_entry_size;
-  if (pixel_start > data.size()) return false;
+  if (pixel_start > data.size()) return NoImage::truncated;
   const auto palette = dib::read_palette(reader, *header, pixel_start - palette_start);
-  if (!palette) return false;
+  if (!palette) return NoImage::truncated;
   const Bytes pixels = data.subspan(pixel_start);
 
   if (header->compression != dib::rle8 && header->compression != dib::rle4)
     return dib::decode_uncompressed(*header, *palette, pixels, sink);
-  if (!begin_rows(sink, header->width, header->height, !header->top_down)) return false;
-  return RleRows(*header, *palette, sink).decode(pixels);
+  const Decoded begun = begin_rows(sink, header->width, header->height, !header->top_down);
+  if (!begun) return begun;
+  if (!RleRows(*header, *palette, sink).decode(pixels)) return NoImage::truncated;
+  return Decoded::whole();
 }
 
 }  // namespace quemira::picture::decode

@@ -59,10 +59,11 @@ class Channel {
 
 }  // namespace
 
-std::optional<Header> read_header(ByteReader& reader) {
+OrNoImage<Header> read_header(ByteReader& reader) {
   const std::size_t start = reader.position();
   const std::uint32_t size = reader.u32();
-  if (!known_header_size(size)) return std::nullopt;
+  if (reader.failed()) return NoImage::truncated;
+  if (!known_header_size(size)) return NoImage::unsupported;
   Header header;
   if (size == core_header_size) {
     header.width = reader.u16();
@@ -70,7 +71,7 @@ std::optional<Header> read_header(ByteReader& reader) {
     reader.u16();  // planes
     header.bits = reader.u16();
     header.palette_entry_size = 3;
-    if (header.bits == 16 || header.bits == 32) return std::nullopt;
+    if (header.bits == 16 || header.bits == 32) return NoImage::unsupported;
   } else {
     header.width = reader.i32();
     header.height = reader.i32();
@@ -81,7 +82,7 @@ std::optional<Header> read_header(ByteReader& reader) {
     const std::uint32_t colours_used = reader.u32();
     reader.u32();  // important colours
     header.palette_entries = colours_used;
-    if (size == os2_header_size && header.compression > rle4) return std::nullopt;
+    if (size == os2_header_size && header.compression > rle4) return NoImage::unsupported;
     if (size == info_header_size && header.compression == bitfields) {
       for (int i = 0; i < 3; ++i) header.masks[i] = reader.u32();
     } else if (size != os2_header_size && size > info_header_size) {
@@ -91,10 +92,10 @@ std::optional<Header> read_header(ByteReader& reader) {
   }
   const std::size_t header_end = start + size;
   if (reader.position() < header_end) reader.skip(header_end - reader.position());
-  if (reader.failed()) return std::nullopt;
+  if (reader.failed()) return NoImage::truncated;
 
-  if (!readable(header.bits, header.compression)) return std::nullopt;
-  if (header.width <= 0 || header.height == 0) return std::nullopt;
+  if (!readable(header.bits, header.compression)) return NoImage::unsupported;
+  if (header.width <= 0 || header.height == 0) return NoImage::corrupt;
   if (header.height < 0) {
     header.top_down = true;
     header.height = -header.height;
@@ -170,34 +171,35 @@ void RowUnpacker::unpack(Bytes row, std::uint8_t* out) const {
   }
 }
 
-Bytes stored_pixels(const Header& header, Bytes pixels) {
+OrNoImage<Bytes> stored_pixels(const Header& header, Bytes pixels) {
   // The size is checked before the data so that the stride product cannot
   // overflow.
-  if (!rgba_size(header.width, header.height)) return {};
+  if (!rgba_size(header.width, header.height)) return NoImage::too_large;
   const std::uint64_t size =
       row_stride(header.width, header.bits) * static_cast<std::uint64_t>(header.height);
-  if (size > pixels.size()) return {};
+  if (size > pixels.size()) return NoImage::truncated;
   return pixels.first(static_cast<std::size_t>(size));
 }
 
-bool decode_uncompressed(const Header& header, const std::vector<Colour>& palette, Bytes pixels,
-                         RowSink& sink) {
-  const Bytes stored = stored_pixels(header, pixels);
-  if (stored.empty() || !begin_rows(sink, header.width, header.height, !header.top_down))
-    return false;
+Decoded decode_uncompressed(const Header& header, const std::vector<Colour>& palette, Bytes pixels,
+                            RowSink& sink) {
+  const auto stored = stored_pixels(header, pixels);
+  if (!stored) return stored.reason();
+  const Decoded begun = begin_rows(sink, header.width, header.height, !header.top_down);
+  if (!begun) return begun;
   const auto stride = static_cast<std::size_t>(row_stride(header.width, header.bits));
   if (header.bits == 24) {
-    for (std::size_t offset = 0; offset < stored.size(); offset += stride)
-      sink.bgr_row(stored.subspan(offset, static_cast<std::size_t>(header.width) * 3));
-    return true;
+    for (std::size_t offset = 0; offset < stored->size(); offset += stride)
+      sink.bgr_row(stored->subspan(offset, static_cast<std::size_t>(header.width) * 3));
+    return Decoded::whole();
   }
   const RowUnpacker unpacker(header, palette);
   std::vector<std::uint8_t> row(static_cast<std::size_t>(header.width) * 4);
-  for (std::size_t offset = 0; offset < stored.size(); offset += stride) {
-    unpacker.unpack(stored.subspan(offset, stride), row.data());
+  for (std::size_t offset = 0; offset < stored->size(); offset += stride) {
+    unpacker.unpack(stored->subspan(offset, stride), row.data());
     sink.row(row);
   }
-  return true;
+  return Decoded::whole();
 }
 
 }  // namespace quemira::picture::decode::dib

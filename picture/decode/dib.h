@@ -38,8 +38,9 @@ using Colour = std::array<std::uint8_t, 3>;  // red, green, blue
 
 // Reads the info header at the reader's position and the colour masks that a
 // 40-byte header keeps after itself, leaving the reader on the palette.
-// Nothing for a header, bit depth or compression this program does not read.
-std::optional<Header> read_header(ByteReader& reader);
+// Unsupported for a header, bit depth or compression this program does not
+// read.
+OrNoImage<Header> read_header(ByteReader& reader);
 
 // The palette at the reader's position, read no further than `available`
 // bytes: a writer may start the pixels before the palette it declares ends.
@@ -76,15 +77,15 @@ class RowUnpacker {
   std::unique_ptr<Channels> channels_;
 };
 
-// The stored pixels of an uncompressed or bit-field picture, or an empty span
-// when the picture is past the pixel cap or its rows are not all in `pixels`:
+// The stored pixels of an uncompressed or bit-field picture, or none when
+// the picture is past the pixel cap or its rows are not all in `pixels`:
 // checked before anything is allocated, so a short file claiming a huge
 // picture costs nothing.
-Bytes stored_pixels(const Header& header, Bytes pixels);
+OrNoImage<Bytes> stored_pixels(const Header& header, Bytes pixels);
 
 // Hands the rows of uncompressed or bit-field pixels to the sink in the
 // order they are stored.
-bool decode_uncompressed(const Header& header, const std::vector<Colour>& palette, Bytes pixels,
-                         RowSink& sink);
+Decoded decode_uncompressed(const Header& header, const std::vector<Colour>& palette, Bytes pixels,
+                            RowSink& sink);
 
 }  // namespace quemira::picture::decode::dib

@@ -13,7 +13,7 @@ namespace quemira::picture::decode {
 
 namespace {
 
-constexpr int as_stored = 1;
+constexpr Orientation as_stored = Orientation::as_stored;
 
 // TIFF data may be in either byte order; ByteReader reads little-endian, so
 // big-endian values are put together from single bytes.
@@ -44,7 +44,7 @@ class TiffReader {
 
 // The orientation tag of the first image directory (IFD0) of TIFF data: a
 // header naming the byte order, then directories of twelve-byte entries.
-int tiff_orientation(Bytes tiff) {
+Orientation tiff_orientation(Bytes tiff) {
   constexpr std::array<std::uint8_t, 4> little_endian{'I', 'I', 42, 0};
   constexpr std::array<std::uint8_t, 4> big_endian{'M', 'M', 0, 42};
   constexpr std::uint16_t orientation_tag = 0x0112;
@@ -77,7 +77,7 @@ int tiff_orientation(Bytes tiff) {
     // A single SHORT sits at the start of the four-byte value field.
     if (type != short_type || count != 1) return as_stored;
     const std::uint16_t orientation = directory.u16();
-    return orientation >= 1 && orientation <= 8 ? orientation : as_stored;
+    return orientation >= 1 && orientation <= 8 ? static_cast<Orientation>(orientation) : as_stored;
   }
   return as_stored;
 }
@@ -94,7 +94,7 @@ std::uint32_t big_endian_u32(ByteReader& reader) {
 
 // EXIF sits in an APP1 segment that opens with "Exif\0\0", among the segments
 // before the first scan; only those are walked, never the compressed data.
-int jpeg_orientation(Bytes jpeg) {
+Orientation jpeg_orientation(Bytes jpeg) {
   constexpr std::uint8_t app1 = 0xE1;
   constexpr std::uint8_t start_of_scan = 0xDA;
   constexpr std::uint8_t end_of_image = 0xD9;
@@ -124,7 +124,7 @@ int jpeg_orientation(Bytes jpeg) {
 // PNG keeps bare TIFF data in an eXIf chunk, which counts only before the
 // image data. Its CRC is checked: a damaged chunk is ignored, as libpng does
 // with any damaged ancillary chunk.
-int png_orientation(Bytes png) {
+Orientation png_orientation(Bytes png) {
   constexpr std::size_t signature_size = 8;
   constexpr std::uint32_t max_chunk_length = 0x7FFFFFFF;
   constexpr std::array<std::uint8_t, 4> exif_type{'e', 'X', 'I', 'f'};
@@ -151,7 +151,7 @@ int png_orientation(Bytes png) {
 
 }  // namespace
 
-int exif_orientation(Format format, Bytes data) {
+Orientation exif_orientation(Format format, Bytes data) {
   switch (format) {
     case Format::jpeg:
       return jpeg_orientation(data);

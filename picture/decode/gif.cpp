@@ -40,9 +40,44 @@ using GifFile = std::unique_ptr<GifFileType, CloseGif>;
 // The graphic control values in force for the next image block.
 struct GraphicControl {
   int delay_centiseconds = 0;
-  int disposal = 0;
+  Disposal disposal = Disposal::unspecified;
   int transparent_index = NO_TRANSPARENT_COLOR;
 };
+
+// The disposal a graphic control value names; the values the format
+// reserves name none.
+Disposal disposal_named(int mode) {
+  switch (mode) {
+    case DISPOSE_DO_NOT:
+      return Disposal::keep;
+    case DISPOSE_BACKGROUND:
+      return Disposal::background;
+    case DISPOSE_PREVIOUS:
+      return Disposal::previous;
+    default:
+      return Disposal::unspecified;
+  }
+}
+
+// Why giflib gave up, from its error code.
+NoImage failure_named(int error) {
+  switch (error) {
+    case D_GIF_ERR_READ_FAILED:
+      return NoImage::truncated;
+    case D_GIF_ERR_NOT_ENOUGH_MEM:
+      return NoImage::too_large;
+    case D_GIF_ERR_NOT_GIF_FILE:
+      return NoImage::unsupported;
+    default:
+      return NoImage::corrupt;
+  }
+}
+
+// Why a picture or frame of that size is not held: it has no pixels, or is
+// past the pixel cap.
+NoImage size_refused(int width, int height) {
+  return width <= 0 || height <= 0 ? NoImage::corrupt : NoImage::too_large;
+}
 
 // The screen row that each stored row of an interlaced image belongs to:
 // every 8th row from 0, every 8th from 4, every 4th from 2, every 2nd from 1.
@@ -62,19 +97,24 @@ class LibraryGifReader final : public GifReader {
  public:
   explicit LibraryGifReader(Bytes data) : source_{data} {}
 
-  bool open() {
+  Decoded open() {
     source_.position = 0;
     control_ = {};
+    failure_.reset();
     int error = 0;
     gif_.reset(DGifOpen(&source_, read_source, &error));
-    state_ = State::reading;
-    if (!gif_ || !rgba_size(gif_->SWidth, gif_->SHeight)) {
+    if (!gif_)
+      failure_ = failure_from(error);
+    else if (!rgba_size(gif_->SWidth, gif_->SHeight))
+      failure_ = size_refused(gif_->SWidth, gif_->SHeight);
+    if (failure_) {
       state_ = State::failed;
-      return false;
+      return *failure_;
     }
+    state_ = State::reading;
     screen_width_ = gif_->SWidth;
     screen_height_ = gif_->SHeight;
-    return true;
+    return Decoded::whole();
   }
 
   int screen_width() const override { return screen_width_; }
@@ -82,8 +122,8 @@ class LibraryGifReader final : public GifReader {
 
   std::optional<GifFrame> next_frame() override { return next(Pixels::read); }
   std::optional<GifFrame> skip_frame() override { return next(Pixels::skip); }
-  bool failed() const override { return state_ == State::failed; }
-  bool rewind() override { return open(); }
+  std::optional<NoImage> failure() const override { return failure_; }
+  bool rewind() override { return static_cast<bool>(open()); }
 
  private:
   enum class State { reading, ended, failed };
@@ -92,7 +132,10 @@ class LibraryGifReader final : public GifReader {
   std::optional<GifFrame> next(Pixels pixels) {
     if (state_ != State::reading) return std::nullopt;
     auto frame = read_until_frame(pixels);
-    if (!frame && state_ == State::reading) state_ = State::failed;
+    if (!frame && state_ == State::reading) {
+      state_ = State::failed;
+      if (!failure_) failure_ = failure_from(gif_->Error);
+    }
     return frame;
   }
 
@@ -132,7 +175,8 @@ class LibraryGifReader final : public GifReader {
       GraphicsControlBlock control{};
       // A malformed one is ignored and the values before it stay in force.
       if (DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK) {
-        control_ = {control.DelayTime, control.DisposalMode, control.TransparentColor};
+        control_ = {control.DelayTime, disposal_named(control.DisposalMode),
+                    control.TransparentColor};
       }
     }
     while (block) {
@@ -145,7 +189,14 @@ class LibraryGifReader final : public GifReader {
     if (DGifGetImageDesc(gif_.get()) != GIF_OK) return std::nullopt;
     const GifImageDesc& image = gif_->Image;
     const ColorMapObject* colours = image.ColorMap ? image.ColorMap : gif_->SColorMap;
-    if (!colours || !rgba_size(image.Width, image.Height)) return std::nullopt;
+    if (!colours) {
+      failure_ = NoImage::corrupt;
+      return std::nullopt;
+    }
+    if (!rgba_size(image.Width, image.Height)) {
+      failure_ = size_refused(image.Width, image.Height);
+      return std::nullopt;
+    }
 
     GifFrame frame;
     frame.delay_centiseconds = control_.delay_centiseconds;
@@ -183,6 +234,14 @@ class LibraryGifReader final : public GifReader {
     return frame;
   }
 
+  // Why giflib gave up. Its reads come short only where the data end, and
+  // it names some of those failures after what it was reading, not after
+  // the read.
+  NoImage failure_from(int error) const {
+    if (source_.position == source_.data.size()) return NoImage::truncated;
+    return failure_named(error);
+  }
+
   // The compressed data pass by block after block, never decompressed.
   bool skip_pixels() {
     int code_size = 0;
@@ -214,14 +273,16 @@ class LibraryGifReader final : public GifReader {
   int screen_width_ = 0;
   int screen_height_ = 0;
   State state_ = State::reading;
+  std::optional<NoImage> failure_;
 };
 
 }  // namespace
 
-std::unique_ptr<GifReader> GifReader::open(Bytes data) {
+OrNoImage<std::unique_ptr<GifReader>> GifReader::open(Bytes data) {
   auto reader = std::make_unique<LibraryGifReader>(data);
-  if (!reader->open()) return nullptr;
-  return reader;
+  const Decoded opened = reader->open();
+  if (!opened) return opened.reason();
+  return std::unique_ptr<GifReader>(std::move(reader));
 }
 
 }  // namespace quemira::picture::decode

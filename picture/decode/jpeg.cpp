@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -27,6 +28,11 @@ struct ErrorManager {
   std::jmp_buf abandon;
   // Set once the header shows that the image comes in several scans.
   bool several_scans = false;
+  // Set once the data have run out; whatever goes wrong after that is the
+  // file being cut short.
+  bool data_ended = false;
+  // Set where this program, not libjpeg, gives up on the image.
+  std::optional<NoImage> refused;
 };
 
 struct ScanLimit {
@@ -49,8 +55,9 @@ void print_nothing(j_common_ptr) {}
 // cameras write them.
 void fail_on_broken_data(j_common_ptr cinfo, int level) {
   if (level >= 0) return;
-  const auto& errors = *reinterpret_cast<ErrorManager*>(cinfo->err);
+  auto& errors = *reinterpret_cast<ErrorManager*>(cinfo->err);
   const int code = cinfo->err->msg_code;
+  if (code == JWRN_JPEG_EOF) errors.data_ended = true;
   if (code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE || code == JWRN_ARITH_BAD_CODE ||
       (code == JWRN_JPEG_EOF && errors.several_scans)) {
     abandon(cinfo);
@@ -66,7 +73,30 @@ void count_scan(j_common_ptr common) {
   limit.last_scan = cinfo->input_scan_number;
   limit.scanned_blocks += std::uint64_t{cinfo->MCUs_per_row} * cinfo->MCU_rows_in_scan *
                           static_cast<std::uint64_t>(cinfo->blocks_in_MCU);
-  if (limit.last_scan > max_scans || limit.scanned_blocks > max_scanned_blocks) abandon(common);
+  if (limit.last_scan > max_scans || limit.scanned_blocks > max_scanned_blocks) {
+    reinterpret_cast<ErrorManager*>(common->err)->refused = NoImage::too_large;
+    abandon(common);
+  }
+}
+
+// Why libjpeg gave up: data cut short, memory or dimensions past what it
+// may use, a variant it was built without, or data it cannot read.
+NoImage failure_of(const ErrorManager& errors) {
+  if (errors.refused) return *errors.refused;
+  if (errors.data_ended) return NoImage::truncated;
+  switch (errors.library.msg_code) {
+    case JERR_OUT_OF_MEMORY:
+    case JERR_NO_BACKING_STORE:
+    case JERR_IMAGE_TOO_BIG:
+    case JERR_WIDTH_OVERFLOW:
+      return NoImage::too_large;
+    case JERR_BAD_PRECISION:
+    case JERR_CONVERSION_NOTIMPL:
+    case JERR_NOT_COMPILED:
+      return NoImage::unsupported;
+    default:
+      return NoImage::corrupt;
+  }
 }
 
 std::uint8_t product(int a, int b) { return static_cast<std::uint8_t>((a * b + 127) / 255); }
@@ -120,16 +150,17 @@ void choose_scale(jpeg_decompress_struct& cinfo, int wanted_width, int wanted_he
 
 // Every libjpeg error lands back here through longjmp, so this function holds
 // no object with a destructor: all state lives in the Decompression.
-bool decompress(Decompression& d, Bytes data, int wanted_width, int wanted_height, RowSink& sink) {
+Decoded decompress(Decompression& d, Bytes data, int wanted_width, int wanted_height,
+                   RowSink& sink) {
   auto& cinfo = d.cinfo;
-  if (setjmp(d.errors.abandon)) return false;
+  if (setjmp(d.errors.abandon)) return failure_of(d.errors);
   jpeg_create_decompress(&cinfo);
   cinfo.progress = &d.scan_limit.library;
   // Beyond this, libjpeg would need a temporary file for a progressive
   // image's coefficients; it has none, so it stops with an error instead.
   cinfo.mem->max_memory_to_use = static_cast<long>(max_decoded_bytes);
   jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
-  if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return false;
+  if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return NoImage::corrupt;
   d.errors.several_scans = jpeg_has_multiple_scans(&cinfo);
 
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
@@ -140,23 +171,24 @@ bool decompress(Decompression& d, Bytes data, int wanted_width, int wanted_heigh
   // as the approximate one, and at 1/8 scale only the DC value is used.
   cinfo.dct_method = JDCT_ISLOW;
   choose_scale(cinfo, wanted_width, wanted_height);
-  if (!begin_rows(sink, cinfo.output_width, cinfo.output_height, false)) return false;
+  const Decoded begun = begin_rows(sink, cinfo.output_width, cinfo.output_height, false);
+  if (!begun) return begun;
 
   jpeg_start_decompress(&cinfo);
-  if (cinfo.output_components != 4) return false;
+  if (cinfo.output_components != 4) return NoImage::unsupported;
   d.row.resize(std::size_t{cinfo.output_width} * 4);
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW row = d.row.data();
-    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) return false;
+    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) return failure_of(d.errors);
     if (cmyk) cmyk_to_rgba(d.row, cinfo.saw_Adobe_marker);
     sink.row(d.row);
   }
-  return true;
+  return Decoded::whole();
 }
 
 }  // namespace
 
-bool decode_jpeg(Bytes data, int wanted_width, int wanted_height, RowSink& sink) {
+Decoded decode_jpeg(Bytes data, int wanted_width, int wanted_height, RowSink& sink) {
   Decompression d;
   return decompress(d, data, wanted_width, wanted_height, sink);
 }

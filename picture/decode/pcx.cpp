@@ -56,7 +56,7 @@ class ScanLines {
 
 }  // namespace
 
-bool decode_pcx(Bytes data, RowSink& sink) {
+Decoded decode_pcx(Bytes data, RowSink& sink) {
   ByteReader reader(data);
   const std::uint8_t maker = reader.u8();
   const std::uint8_t version = reader.u8();
@@ -67,9 +67,9 @@ bool decode_pcx(Bytes data, RowSink& sink) {
   reader.skip(4 + 48 + 1);  // resolution, 16-colour palette, reserved
   const std::uint8_t planes = reader.u8();
   const std::size_t bytes_per_line = reader.u16();
-  if (reader.failed() || data.size() < header_size || maker != manufacturer ||
-      version > newest_version || encoding != run_length_encoding)
-    return false;
+  if (reader.failed() || data.size() < header_size) return NoImage::truncated;
+  if (maker != manufacturer || version > newest_version || encoding != run_length_encoding)
+    return NoImage::unsupported;
 
   Kind kind;
   if (bits == 8 && planes == 1)
@@ -79,34 +79,38 @@ bool decode_pcx(Bytes data, RowSink& sink) {
   else if (bits == 1 && planes == 1)
     kind = Kind::monochrome;
   else
-    return false;
+    return NoImage::unsupported;
 
   // The window's corners are both inside it.
   const std::int64_t width = x_max - x_min + 1, height = y_max - y_min + 1;
-  if (width <= 0 || height <= 0) return false;
-  if (static_cast<std::int64_t>(bytes_per_line) * 8 < width * bits) return false;
+  if (width <= 0 || height <= 0) return NoImage::corrupt;
+  if (static_cast<std::int64_t>(bytes_per_line) * 8 < width * bits) return NoImage::corrupt;
   const std::size_t line_size = bytes_per_line * planes;
   // Padding beyond the width still has to be decoded: bound it like pixels.
-  if (line_size > max_decoded_bytes / static_cast<std::size_t>(height)) return false;
+  if (line_size > max_decoded_bytes / static_cast<std::size_t>(height)) return NoImage::too_large;
 
   Bytes encoded = data.subspan(header_size);
   Bytes palette;
   if (kind == Kind::palette) {
-    if (encoded.size() < palette_size + 1) return false;
-    if (data[data.size() - palette_size - 1] != palette_marker) return false;
+    // Without its marker, the palette is taken to be lost with the end of
+    // the file.
+    if (encoded.size() < palette_size + 1) return NoImage::truncated;
+    if (data[data.size() - palette_size - 1] != palette_marker) return NoImage::truncated;
     palette = data.last(palette_size);
     encoded = encoded.first(encoded.size() - palette_size - 1);
   }
   // A two-byte code yields at most 63 bytes: codes too few for every line
   // are refused before any line is decoded.
-  if (line_size * static_cast<std::size_t>(height) > encoded.size() / 2 * 63 + 1) return false;
-  if (!begin_rows(sink, width, height, false)) return false;
+  if (line_size * static_cast<std::size_t>(height) > encoded.size() / 2 * 63 + 1)
+    return NoImage::truncated;
+  const Decoded begun = begin_rows(sink, width, height, false);
+  if (!begun) return begun;
 
   ScanLines lines(encoded, line_size);
   std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 4);
   for (std::int64_t y = 0; y < height; ++y) {
     const auto* line = lines.next();
-    if (!line) return false;
+    if (!line) return NoImage::truncated;
     std::uint8_t* out = row.data();
     for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x, out += 4) {
       switch (kind) {
@@ -125,7 +129,7 @@ bool decode_pcx(Bytes data, RowSink& sink) {
     }
     sink.row(row);
   }
-  return true;
+  return Decoded::whole();
 }
 
 }  // namespace quemira::picture::decode

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "picture/decode/decoders.h"
@@ -16,18 +18,41 @@ struct Reading {
   Bytes data;
   std::size_t position = 0;
   std::vector<std::uint8_t> rows;
+  // Why libpng gave up, told by the callbacks before they jump back.
+  std::optional<NoImage> failure;
 
   ~Reading() { png_destroy_read_struct(&png, &info, nullptr); }
 };
 
+// libpng names its errors only in words: those that say the image data ran
+// out or that memory was refused, the rest is data it cannot read.
+NoImage failure_named(std::string_view message) {
+  static constexpr std::string_view data_ran_out[] = {"Not enough image data",
+                                                      "Not enough compressed data"};
+  static constexpr std::string_view refused[] = {"memory", "Memory", "exceeds", "too large"};
+  for (const auto words : data_ran_out)
+    if (message.find(words) != std::string_view::npos) return NoImage::truncated;
+  for (const auto words : refused)
+    if (message.find(words) != std::string_view::npos) return NoImage::too_large;
+  return NoImage::corrupt;
+}
+
 // libpng's errors come back to decode_rows through longjmp; its warnings are
 // not for the player.
-[[noreturn]] void abandon(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void abandon(png_structp png, png_const_charp message) {
+  // A read past the data has told its reason already.
+  auto* reading = static_cast<Reading*>(png_get_io_ptr(png));
+  if (reading && !reading->failure) reading->failure = failure_named(message);
+  png_longjmp(png, 1);
+}
 void ignore(png_structp, png_const_charp) {}
 
 void read_from_data(png_structp png, png_bytep out, std::size_t count) {
   auto& reading = *static_cast<Reading*>(png_get_io_ptr(png));
-  if (count > reading.data.size() - reading.position) png_error(png, "read beyond end of data");
+  if (count > reading.data.size() - reading.position) {
+    reading.failure = NoImage::truncated;
+    png_error(png, "read beyond end of data");
+  }
   std::copy_n(reading.data.begin() + static_cast<std::ptrdiff_t>(reading.position), count, out);
   reading.position += count;
 }
@@ -60,8 +85,8 @@ void read_as_rgba(png_structp png, png_infop info) {
 
 // Every libpng error lands back here through longjmp, so this function holds
 // no object with a destructor: all state lives in the Reading.
-bool decode_rows(Reading& r, RowSink& sink) {
-  if (setjmp(png_jmpbuf(r.png))) return false;
+Decoded decode_rows(Reading& r, RowSink& sink) {
+  if (setjmp(png_jmpbuf(r.png))) return r.failure.value_or(NoImage::corrupt);
   png_set_benign_errors(r.png, 1);
   png_set_read_fn(r.png, &r, read_from_data);
   png_read_info(r.png, r.info);
@@ -71,8 +96,9 @@ bool decode_rows(Reading& r, RowSink& sink) {
 
   const png_uint_32 width = png_get_image_width(r.png, r.info);
   const png_uint_32 height = png_get_image_height(r.png, r.info);
-  if (png_get_rowbytes(r.png, r.info) != std::size_t{width} * 4) return false;
-  if (!begin_rows(sink, width, height, false)) return false;
+  if (png_get_rowbytes(r.png, r.info) != std::size_t{width} * 4) return NoImage::unsupported;
+  const Decoded begun = begin_rows(sink, width, height, false);
+  if (!begun) return begun;
   const std::size_t stride = std::size_t{width} * 4;
   if (passes == 1) {
     r.rows.resize(stride);
@@ -80,7 +106,7 @@ bool decode_rows(Reading& r, RowSink& sink) {
       png_read_row(r.png, r.rows.data(), nullptr);
       sink.row(r.rows);
     }
-    return true;
+    return Decoded::whole();
   }
   // Each pass of an interlaced file adds pixels all over the picture, so it
   // is read whole, within the pixel cap.
@@ -90,7 +116,7 @@ bool decode_rows(Reading& r, RowSink& sink) {
       png_read_row(r.png, r.rows.data() + y * stride, nullptr);
   }
   for (png_uint_32 y = 0; y < height; ++y) sink.row(std::span(r.rows).subspan(y * stride, stride));
-  return true;
+  return Decoded::whole();
 }
 
 std::uint32_t big_endian_u32(Bytes bytes) {
@@ -100,7 +126,8 @@ std::uint32_t big_endian_u32(Bytes bytes) {
 
 // libpng allocates a chunk's buffer from the length the chunk claims before
 // it reads it, so a few hundred bytes could ask for gigabytes. Every chunk up
-// to IEND must lie inside the data before libpng sees any of it.
+// to IEND must lie inside the data before libpng sees any of it; a chunk that
+// runs past the end, or data that end before IEND, are a file cut short.
 bool chunks_fit(Bytes data) {
   constexpr std::size_t signature = 8, empty_chunk = 12;  // length, type, CRC
   std::size_t position = signature;
@@ -116,14 +143,14 @@ bool chunks_fit(Bytes data) {
 
 }  // namespace
 
-bool decode_png(Bytes data, RowSink& sink) {
-  if (data.size() < 8 || !chunks_fit(data)) return false;
+Decoded decode_png(Bytes data, RowSink& sink) {
+  if (data.size() < 8 || !chunks_fit(data)) return NoImage::truncated;
   Reading reading;
   reading.data = data;
   reading.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, abandon, ignore);
-  if (!reading.png) return false;
+  if (!reading.png) return NoImage::too_large;
   reading.info = png_create_info_struct(reading.png);
-  if (!reading.info) return false;
+  if (!reading.info) return NoImage::too_large;
   return decode_rows(reading, sink);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "picture/no_image.h"
 #include "picture/pixels.h"
 
 namespace quemira::picture::decode {
@@ -15,7 +16,8 @@ class RowSink {
   virtual ~RowSink() = default;
 
   // Once, before any row. The rows then come top to bottom, or bottom to top
-  // when bottom_up. False refuses the picture and the decoder gives up.
+  // when bottom_up. False refuses the picture, as one it has no memory for,
+  // and the decoder gives up.
   virtual bool begin(int width, int height, bool bottom_up) = 0;
   // The next row.
   virtual void row(std::span<const std::uint8_t> rgba) = 0;
@@ -34,11 +36,15 @@ class RowSink {
 // No row is wider than this, so that no decoder's row buffer passes 4 MiB.
 inline constexpr std::int64_t max_row_pixels = std::int64_t{1} << 20;
 
-// Begins the sink unless the picture is past the pixel cap or the row width
-// cap, which every decoder applies before it allocates anything for a row.
-inline bool begin_rows(RowSink& sink, std::int64_t width, std::int64_t height, bool bottom_up) {
-  return rgba_size(width, height) && width <= max_row_pixels &&
-         sink.begin(static_cast<int>(width), static_cast<int>(height), bottom_up);
+// Begins the sink unless the picture has no pixels or is past the pixel cap
+// or the row width cap, which every decoder applies before it allocates
+// anything for a row.
+inline Decoded begin_rows(RowSink& sink, std::int64_t width, std::int64_t height, bool bottom_up) {
+  if (width <= 0 || height <= 0) return NoImage::corrupt;
+  if (!rgba_size(width, height) || width > max_row_pixels) return NoImage::too_large;
+  if (!sink.begin(static_cast<int>(width), static_cast<int>(height), bottom_up))
+    return NoImage::too_large;
+  return Decoded::whole();
 }
 
 }  // namespace quemira::picture::decode

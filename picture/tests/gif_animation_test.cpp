@@ -191,9 +191,11 @@ TEST(DecodeGifAnimation, AGifCutShortOrCorruptAnywhereIsNoImage) {
 }
 
 // The logical screen as a plain full-size canvas, composed frame after frame
-// by the GIF rules as the box plays them, disposal 2 like 3.
+// by the GIF rules as the box plays them, disposal to the background like
+// disposal to the previous picture.
 std::vector<Bitmap> full_size_composition(const Bytes& bytes, Rgb background) {
-  const auto reader = decode::GifReader::open(bytes);
+  const auto opened = decode::GifReader::open(bytes);
+  decode::GifReader* reader = opened->get();
   Bitmap canvas = *make_bitmap(reader->screen_width(), reader->screen_height());
   for (std::size_t i = 0; i < canvas.rgba.size(); i += 4) {
     canvas.rgba[i] = background.red;
@@ -206,7 +208,9 @@ std::vector<Bitmap> full_size_composition(const Bytes& bytes, Rgb background) {
   while (const auto frame = reader->next_frame()) {
     if (put_back) canvas = *put_back;
     put_back.reset();
-    if (frame->disposal == 2 || frame->disposal == 3) put_back = canvas;
+    if (frame->disposal == decode::Disposal::background ||
+        frame->disposal == decode::Disposal::previous)
+      put_back = canvas;
     for (int y = 0; y < frame->height; ++y) {
       for (int x = 0; x < frame->width; ++x) {
         const auto* from = &frame->rgba[(static_cast<std::size_t>(y) * frame->width + x) * 4];

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "picture/decode/tests/byte_writer.h"
+#include "picture/decode/tests/hand_made_gif.h"
 #include "picture/decode/tests/imagemagick.h"
+#include "picture/prepared_picture.h"
 #include "picture/tests/first_shown.h"
 
 namespace quemira::picture::decode {
@@ -25,6 +28,13 @@ bool shows(const Data& data) {
   for (const std::uint8_t channel : surface.rgb)
     if (channel != 255) return true;
   return false;
+}
+
+// Why a cell shows nothing for these bytes, or nothing when it shows them.
+std::optional<NoImage> no_image(const Data& data) {
+  return prepare_picture(core::ByteData(data.begin(), data.end()), 113, 128, white,
+                         Resampling::smooth)
+      .no_image;
 }
 
 Data cut(const Data& data, std::size_t size) { return Data(data.begin(), data.begin() + size); }
@@ -155,7 +165,10 @@ TEST(CutShort, EveryFormatShowsNothingOfAPictureCutShort) {
       {"progressive JPEG between scans", cut(progressive, second_scan)},
       {"progressive JPEG before its end marker", cut(progressive, progressive.size() - 2)},
   };
-  for (const Case& c : cases) EXPECT_FALSE(shows(c.data)) << c.what;
+  for (const Case& c : cases) {
+    EXPECT_FALSE(shows(c.data)) << c.what;
+    EXPECT_EQ(no_image(c.data), NoImage::truncated) << c.what;
+  }
   EXPECT_TRUE(shows(cut(jpeg, jpeg.size() - 2))) << "single-scan JPEG without its end marker";
 }
 
@@ -207,26 +220,71 @@ TEST(CutShort, SmallFilesClaimingHugePictures) {
   icon.u16(0).u16(1).u16(1).u8(0).u8(0).u8(0).u8(0).u16(1).u16(24).u32(40 + 1000).u32(22);
   icon.u32(40).u32(8192).u32(16384).u16(1).u16(24).u32(0).zeros(20).zeros(1000);
 
+  // Those within the caps are cut short; the JPEGs claim more blocks than a
+  // decoding may walk or hold, and are too large.
   struct Case {
     const char* what;
     Data data;
     bool shows;
+    std::optional<NoImage> no_image;
   };
   const Case cases[] = {
-      {"PNG of 68 bytes claiming 8192 x 8192", tiny_png, false},
-      {"run-length BMP claiming 8192 x 8191, codes running out", run_length_bomb(false), false},
-      {"run-length BMP claiming 8192 x 8191, the rest left black", run_length_bomb(true), true},
-      {"24-bit BMP claiming 30000 x 2000", bmp.result(), false},
-      {"PCX claiming 4000 x 4000", pcx.result(), false},
-      {"icon image claiming 8192 x 8192", icon.result(), false},
-      {"JPEG claiming 65500 x 65500", huge_jpeg(im::read_bytes(folder / "small.jpg")), false},
+      {"PNG of 68 bytes claiming 8192 x 8192", tiny_png, false, NoImage::truncated},
+      {"run-length BMP claiming 8192 x 8191, codes running out", run_length_bomb(false), false,
+       NoImage::truncated},
+      {"run-length BMP claiming 8192 x 8191, the rest left black", run_length_bomb(true), true,
+       std::nullopt},
+      {"24-bit BMP claiming 30000 x 2000", bmp.result(), false, NoImage::truncated},
+      {"PCX claiming 4000 x 4000", pcx.result(), false, NoImage::truncated},
+      {"icon image claiming 8192 x 8192", icon.result(), false, NoImage::truncated},
+      {"JPEG claiming 65500 x 65500", huge_jpeg(im::read_bytes(folder / "small.jpg")), false,
+       NoImage::too_large},
       {"progressive JPEG claiming 65500 x 65500",
-       huge_progressive(im::read_bytes(folder / "small-progressive.jpg")), false},
+       huge_progressive(im::read_bytes(folder / "small-progressive.jpg")), false,
+       NoImage::too_large},
   };
   for (const Case& c : cases) {
     EXPECT_LE(c.data.size(), 65536u) << c.what;
     EXPECT_EQ(shows(c.data), c.shows) << c.what;
+    EXPECT_EQ(no_image(c.data), c.no_image) << c.what;
   }
+}
+
+// A BMP file of an info header and nothing after it.
+Data bmp_header(std::int32_t width, std::int32_t height, std::uint16_t bits) {
+  ByteWriter bmp;
+  bmp.u8('B').u8('M').u32(0).u32(0).u32(54);
+  bmp.u32(40).u32(static_cast<std::uint32_t>(width)).u32(static_cast<std::uint32_t>(height));
+  bmp.u16(1).u16(bits).u32(0).zeros(20).zeros(1000);
+  return bmp.result();
+}
+
+// Data that are whole but no picture say why: a size past the cap, values
+// the format forbids, or a format or variant that is not read here.
+TEST(CutShort, WholeDataThatGiveNoImageSayWhy) {
+  Data garbled_png = png_header(4, 4);
+  png_chunk(garbled_png, "IDAT", Data(40, 0x5A));
+  png_chunk(garbled_png, "IEND", {});
+  const std::string text = "These words are not a picture.";
+
+  struct Case {
+    const char* what;
+    Data data;
+    NoImage no_image;
+  };
+  const Case cases[] = {
+      {"BMP claiming 20000 x 20000", bmp_header(20000, 20000, 24), NoImage::too_large},
+      {"GIF screen of 65535 x 65535", HandMadeGif(65535, 65535, {{1, 2, 3}, {4, 5, 6}}).trailer(),
+       NoImage::too_large},
+      {"BMP of width 0", bmp_header(0, 10, 24), NoImage::corrupt},
+      {"PNG whose image data are not deflated", garbled_png, NoImage::corrupt},
+      {"GIF with a byte that begins no block",
+       HandMadeGif(2, 2, {{1, 2, 3}, {4, 5, 6}}).image(0, 0, 1, 1, {1}).byte(0x42).trailer(),
+       NoImage::corrupt},
+      {"BMP of 2 bits a pixel", bmp_header(10, 10, 2), NoImage::unsupported},
+      {"text", Data(text.begin(), text.end()), NoImage::unsupported},
+  };
+  for (const Case& c : cases) EXPECT_EQ(no_image(c.data), c.no_image) << c.what;
 }
 
 }  // namespace

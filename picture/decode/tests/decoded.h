@@ -77,7 +77,7 @@ class BitmapSink final : public RowSink {
 template <typename Decode>
 std::optional<Bitmap> decoded(Decode decode) {
   BitmapSink sink;
-  const bool whole = decode(sink);
+  const bool whole = static_cast<bool>(decode(sink));
   return sink.result(whole);
 }
 

@@ -39,8 +39,13 @@ Data png_with_exif(const Data& tiff) {
   return concatenated({png_signature, png_header, png_chunk("eXIf", tiff), png_end});
 }
 
-int jpeg_orientation(const Data& data) { return exif_orientation(Format::jpeg, data); }
-int png_orientation(const Data& data) { return exif_orientation(Format::png, data); }
+// The orientations as EXIF numbers them, as the files were written.
+int jpeg_orientation(const Data& data) {
+  return static_cast<int>(exif_orientation(Format::jpeg, data));
+}
+int png_orientation(const Data& data) {
+  return static_cast<int>(exif_orientation(Format::png, data));
+}
 
 TEST(ExifOrientation, ReadsEveryOrientationInBothByteOrdersFromJpegAndPng) {
   for (const ByteOrder order : {ByteOrder::little, ByteOrder::big}) {
@@ -175,7 +180,7 @@ TEST(ExifOrientation, TruncatedFilesGiveTheOrientationOnlyOnceTheBlockIsWhole) {
 TEST(ExifOrientation, OtherFormatsAreShownAsStored) {
   const Data exif_like = png_with_exif(tiff_with_orientation(ByteOrder::little, 6));
   for (const Format format : {Format::bmp, Format::gif, Format::icon, Format::pcx, Format::none})
-    EXPECT_EQ(exif_orientation(format, exif_like), 1);
+    EXPECT_EQ(exif_orientation(format, exif_like), Orientation::as_stored);
 }
 
 }  // namespace

@@ -15,6 +15,12 @@ namespace {
 
 namespace im = imagemagick;
 
+// The reader, or null when the data cannot be opened.
+std::unique_ptr<GifReader> opened(Bytes data) {
+  auto reader = GifReader::open(data);
+  return reader ? std::move(*reader) : nullptr;
+}
+
 std::vector<GifFrame> all_frames(GifReader& reader) {
   std::vector<GifFrame> frames;
   while (auto frame = reader.next_frame()) frames.push_back(std::move(*frame));
@@ -26,13 +32,16 @@ Bitmap as_bitmap(const GifFrame& frame) { return {frame.width, frame.height, fra
 // What ImageMagick knows of one frame, its pixels with the colour of fully
 // transparent ones cleared, since only their alpha means anything.
 struct ExpectedFrame {
-  int left = 0, top = 0, delay = 0, disposal = 0;
+  int left = 0, top = 0, delay = 0;
+  Disposal disposal = Disposal::unspecified;
   std::optional<Bitmap> pixels;
 };
 
 std::vector<ExpectedFrame> imagemagick_frames(const std::string& path) {
-  const std::map<std::string, int> disposals = {
-      {"Undefined", 0}, {"None", 1}, {"Background", 2}, {"Previous", 3}};
+  const std::map<std::string, Disposal> disposals = {{"Undefined", Disposal::unspecified},
+                                                     {"None", Disposal::keep},
+                                                     {"Background", Disposal::background},
+                                                     {"Previous", Disposal::previous}};
   std::vector<ExpectedFrame> frames;
   std::istringstream lines(im::run("identify", {"-format", "%X %Y %T %D\n", path}).value_or(""));
   std::string disposal;
@@ -51,7 +60,7 @@ std::vector<ExpectedFrame> imagemagick_frames(const std::string& path) {
 
 void expect_frames_match_imagemagick(const std::string& path) {
   const auto bytes = im::read_bytes(path);
-  const auto reader = GifReader::open(bytes);
+  const auto reader = opened(bytes);
   ASSERT_TRUE(reader);
   const auto frames = all_frames(*reader);
   const auto expected = imagemagick_frames(path);
@@ -128,7 +137,8 @@ constexpr std::array<std::uint8_t, 4> clear{0, 0, 0, 0};
 std::array<std::uint8_t, 4> opaque(Colour colour) { return {colour[0], colour[1], colour[2], 255}; }
 
 struct Placed {
-  int left, top, width, height, delay, disposal;
+  int left, top, width, height, delay;
+  Disposal disposal;
   std::vector<std::uint8_t> rgba;
 };
 
@@ -159,33 +169,35 @@ TEST(GifReader, ReadsFramesByTheRules) {
                          .image(4, 0, 1, 1, {1})                     // wholly off the screen
                          .image(0, 2, 2, 1, {1, 3}, {yellow, cyan})  // 3 lies past its map
                          .trailer();
-  const auto reader = GifReader::open(bytes);
+  const auto reader = opened(bytes);
   ASSERT_TRUE(reader);
   EXPECT_EQ(reader->screen_width(), 4);
   EXPECT_EQ(reader->screen_height(), 3);
 
-  const Placed first{0, 0, 2, 1, 0, 0, rgba({opaque(red), opaque(white)})};
+  const Placed first{0, 0, 2, 1, 0, Disposal::unspecified, rgba({opaque(red), opaque(white)})};
   expect_frame(reader->next_frame(), first);
+  expect_frame(reader->next_frame(), {1, 1, 2, 2, 10, Disposal::background,
+                                      rgba({opaque(red), clear, opaque(green), opaque(blue)})});
+  expect_frame(reader->next_frame(), {3, 2, 1, 1, 10, Disposal::background, rgba({clear})});
+  expect_frame(reader->next_frame(), {0, 0, 0, 0, 0, Disposal::keep, {}});
   expect_frame(reader->next_frame(),
-               {1, 1, 2, 2, 10, 2, rgba({opaque(red), clear, opaque(green), opaque(blue)})});
-  expect_frame(reader->next_frame(), {3, 2, 1, 1, 10, 2, rgba({clear})});
-  expect_frame(reader->next_frame(), {0, 0, 0, 0, 0, 1, {}});
-  expect_frame(reader->next_frame(), {0, 2, 2, 1, 0, 1, rgba({opaque(cyan), opaque({0, 0, 0})})});
+               {0, 2, 2, 1, 0, Disposal::keep, rgba({opaque(cyan), opaque({0, 0, 0})})});
   EXPECT_FALSE(reader->next_frame());
   EXPECT_FALSE(reader->next_frame());
 
-  EXPECT_FALSE(reader->failed());
+  EXPECT_FALSE(reader->failure());
 
   ASSERT_TRUE(reader->rewind());
   expect_frame(reader->next_frame(), first);
   // Stepping over the pixels keeps everything else.
-  expect_frame(reader->skip_frame(), {1, 1, 2, 2, 10, 2, {}});
+  expect_frame(reader->skip_frame(), {1, 1, 2, 2, 10, Disposal::background, {}});
   EXPECT_EQ(all_frames(*reader).size(), 3u);
 }
 
 // The frames end cleanly at the trailer, at a zero byte in place of a block
 // and where the data stop between blocks; data that stop inside a block, or
-// that are not what a GIF holds, fail, whether read or stepped over.
+// that are not what a GIF holds, fail, whether read or stepped over, and say
+// why.
 TEST(GifReader, TellsTheEndOfTheFramesFromDataItCannotRead) {
   const auto one_frame = [] {
     return HandMadeGif(2, 2, {red, green}).control(5, 1).image(0, 0, 1, 1, {1});
@@ -198,47 +210,58 @@ TEST(GifReader, TellsTheEndOfTheFramesFromDataItCannotRead) {
     const char* what;
     std::vector<std::uint8_t> bytes;
     std::size_t frames;
-    bool failed;
+    std::optional<NoImage> failure;
   };
   const Case cases[] = {
-      {"the trailer", one_frame().trailer(), 1, false},
+      {"the trailer", one_frame().trailer(), 1, std::nullopt},
       {"a zero byte in place of a block", one_frame().byte(0).image(0, 0, 1, 1, {0}).trailer(), 1,
-       false},
-      {"the data end after a frame", one_frame().bytes(), 1, false},
+       std::nullopt},
+      {"the data end after a frame", one_frame().bytes(), 1, std::nullopt},
       {"the data end inside an image's data",
-       cut(one_frame().image(0, 0, 2, 2, {0, 1, 0, 1}).bytes(), 3), 1, true},
-      {"the data end inside an image descriptor", cut(one_frame().byte(0x2C).bytes(), 0), 1, true},
+       cut(one_frame().image(0, 0, 2, 2, {0, 1, 0, 1}).bytes(), 3), 1, NoImage::truncated},
+      {"the data end inside an image descriptor", cut(one_frame().byte(0x2C).bytes(), 0), 1,
+       NoImage::truncated},
       {"the data end inside an extension", cut(one_frame().extension(0xFE, "a comment").bytes(), 4),
-       1, true},
-      {"a byte that begins no block", one_frame().byte(0x42).trailer(), 1, true},
+       1, NoImage::truncated},
+      {"a byte that begins no block", one_frame().byte(0x42).trailer(), 1, NoImage::corrupt},
       {"a frame with neither colour map",
        HandMadeGif(2, 2).image(0, 0, 1, 1, {1}, {red, green}).image(0, 0, 1, 1, {1}).trailer(), 1,
-       true},
-      {"a frame too big to hold", one_frame().image(0, 0, 65535, 65535, {}).trailer(), 1, true},
+       NoImage::corrupt},
+      {"a frame too big to hold", one_frame().image(0, 0, 65535, 65535, {}).trailer(), 1,
+       NoImage::too_large},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto reader = GifReader::open(c.bytes);
+    const auto reader = opened(c.bytes);
     ASSERT_TRUE(reader);
     EXPECT_EQ(all_frames(*reader).size(), c.frames);
-    EXPECT_EQ(reader->failed(), c.failed);
+    EXPECT_EQ(reader->failure(), c.failure);
     EXPECT_FALSE(reader->next_frame());
     ASSERT_TRUE(reader->rewind());
     std::size_t skipped = 0;
     while (reader->skip_frame()) ++skipped;
     EXPECT_EQ(skipped, c.frames);
-    EXPECT_EQ(reader->failed(), c.failed);
+    EXPECT_EQ(reader->failure(), c.failure);
   }
 }
 
 TEST(GifReader, RefusesScreensItCannotHold) {
-  const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> cases = {
-      {"empty", {}},
-      {"header alone", {'G', 'I', 'F', '8', '9', 'a'}},
-      {"no width", HandMadeGif(0, 5, {red, green}).trailer()},
-      {"past the pixel cap", HandMadeGif(65535, 65535, {red, green}).trailer()},
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    NoImage reason;
   };
-  for (const auto& [what, bytes] : cases) EXPECT_FALSE(GifReader::open(bytes)) << what;
+  const Case cases[] = {
+      {"empty", {}, NoImage::truncated},
+      {"header alone", {'G', 'I', 'F', '8', '9', 'a'}, NoImage::truncated},
+      {"no width", HandMadeGif(0, 5, {red, green}).trailer(), NoImage::corrupt},
+      {"past the pixel cap", HandMadeGif(65535, 65535, {red, green}).trailer(), NoImage::too_large},
+  };
+  for (const Case& c : cases) {
+    const auto reader = GifReader::open(c.bytes);
+    ASSERT_FALSE(reader) << c.what;
+    EXPECT_EQ(reader.reason(), c.reason) << c.what;
+  }
 }
 
 // Damage anywhere ends the frames early or changes pixels, but every frame
@@ -251,7 +274,7 @@ TEST(GifReader, SurvivesEveryCutAndEveryFlippedByte) {
                          .image(0, 0, 4, 3, {0, 1, 2, 3, 3, 2, 1, 0, 0, 0, 1, 1}, {cyan, yellow})
                          .trailer();
   const auto check = [](Bytes data) {
-    const auto reader = GifReader::open(data);
+    const auto reader = opened(data);
     if (!reader) return;
     for (int pass = 0; pass < 2; ++pass) {
       for (const auto& frame : all_frames(*reader)) {

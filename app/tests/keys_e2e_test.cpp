@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "app/tests/desktop.h"
+
+// After the test's own headers: Xlib's macros would clash with them.
+#include <X11/Xlib.h>
+
+// The game played from the keyboard alone: keys go to the window that has
+// the focus, and the pointer stays in a corner of the screen throughout.
+namespace quemira::desktop {
+namespace {
+
+std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+const std::string result_box = utf8(u8"信息：");
+const Rgb white{255, 255, 255}, face{240, 240, 240}, black{0, 0, 0};
+constexpr int refresh_left = 167, start_left = 296, buttons_top = 576, confirm_left = 236,
+              confirm_top = 452;
+
+std::string row_key(int cell) { return std::string(1, "abcd"[(cell - 1) / 4]); }
+std::string column_key(int cell) { return std::string(1, "1234"[(cell - 1) % 4]); }
+
+// The dotted focus frame just inside an 80-pixel button's edge.
+bool focus_frame_on(const Screenshot& shot, int left, int top) {
+  return shot.count(left + 2, top + 2, 76, 1, black) > 30;
+}
+
+bool board_shown(const Game& game) {
+  const Rgb seen = game.screenshot().at(cell_lefts[0] + 57, cell_tops[0] + 65);
+  return seen != white && seen != face;
+}
+
+// Gives the keyboard to the screen's root window, where no program reads it.
+void focus_elsewhere() {
+  if (Display* display = XOpenDisplay(nullptr)) {
+    XSetInputFocus(display, DefaultRootWindow(display), RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
+  }
+  settle();
+}
+
+class KeyPlayer {
+ public:
+  explicit KeyPlayer(Game& game) : game_(game) { game_.focus(); }
+
+  // Refreshes and starts a turn with these keys; gives the cell drawn, after
+  // checking that the board showed sixteen different colours.
+  int new_turn(const std::string& refresh, const std::string& start) {
+    game_.key(refresh);
+    const std::array<Rgb, 16> board = board_colours(game_.screenshot("board"));
+    for (int k = 0; k < 16; ++k)
+      for (int j = 0; j < k; ++j)
+        EXPECT_NE(board[k], board[j]) << "cells " << j + 1 << ", " << k + 1;
+    game_.key(start);
+    return target_cell(game_.screenshot("target"), board);
+  }
+
+  // Confirms with a key and waits for the result box; gives the main caption
+  // seen while it was open, then closes it with the other key.
+  std::string confirm(const std::string& confirm_key, const std::string& close_key) {
+    game_.key(confirm_key);
+    EXPECT_FALSE(window_named(result_box).empty()) << "no result box";
+    const std::string caption_meanwhile = game_.caption();
+    game_.key(close_key);
+    EXPECT_TRUE(window_named(result_box, 0).empty()) << close_key << " left the result box open";
+    return caption_meanwhile;
+  }
+
+ private:
+  Game& game_;
+};
+
+// A game of sixteen colours, with the keyboard's focus on its window.
+class KeyboardPlay : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+    write_colour_board(folder_.path);
+    started_.emplace(QUEMIRA_EXECUTABLE, folder_.path);
+    ASSERT_TRUE(game().has_window());
+    player_.emplace(game());
+  }
+  Game& game() { return *started_; }
+  KeyPlayer& player() { return *player_; }
+
+ private:
+  TempFolder folder_;
+  std::optional<Game> started_;
+  std::optional<KeyPlayer> player_;
+};
+
+TEST_F(KeyboardPlay, RightThenWrongGuessPlayedWithKeysAlone) {
+  const int target = player().new_turn("F5", "Return");
+  ASSERT_GE(target, 1) << "the enlarged picture matches no cell";
+  game().key(row_key(target));
+  game().key(column_key(target));
+  EXPECT_EQ(player().confirm("Return", "Return"),
+            utf8(u8"Quemira（猜图次数：0  猜对：0  猜错：0）"));
+  EXPECT_EQ(game().caption(), utf8(u8"Quemira（猜图次数：1  猜对：1  猜错：0）"));
+
+  // The wrong guess is always D4, typed as a capital and on the keypad;
+  // while D4 is the target, another refresh drops the turn.
+  constexpr int d4 = 16;
+  int second_target = d4;
+  for (int draw = 1; draw <= 20 && second_target == d4; ++draw) {
+    second_target = player().new_turn("ctrl+r", "KP_Enter");
+    ASSERT_GE(second_target, 1);
+  }
+  ASSERT_NE(second_target, d4);
+  game().key("shift+d");
+  game().key("KP_4");
+  player().confirm("KP_Enter", "space");
+  EXPECT_EQ(game().caption(), utf8(u8"Quemira（猜图次数：2  猜对：1  猜错：1）"));
+
+  game().key("ctrl+q");
+  EXPECT_EQ(game().wait_for_exit(), 0);
+}
+
+// Enter held on Confirm: the server repeats it about 25 times a second after
+// the first 660 ms, and every repeat that got through would close the result
+// box the first press opened. A key let go while the game did not have the
+// keyboard must not count as held when the game has it back.
+TEST_F(KeyboardPlay, AHeldKeyActsOncePerPress) {
+  if (Display* display = XOpenDisplay(nullptr)) {
+    XAutoRepeatOn(display);
+    XCloseDisplay(display);
+  }
+  ASSERT_GE(player().new_turn("F5", "Return"), 1);
+  game().key("a");
+  std::system("xdotool keydown 1");
+  focus_elsewhere();
+  std::system("xdotool keyup 1");
+  game().focus();
+
+  std::system("xdotool keydown Return");
+  settle(1500);
+  const bool open_while_held = !window_named(result_box, 0).empty();
+  std::system("xdotool keyup Return");
+  settle();
+  EXPECT_TRUE(open_while_held) << "a repeat closed the result box";
+  EXPECT_FALSE(window_named(result_box, 0).empty()) << "letting go closed the result box";
+  game().key("Escape");
+  EXPECT_TRUE(window_named(result_box, 0).empty());
+  EXPECT_NE(game().caption().find(utf8(u8"猜图次数：1  ")), std::string::npos) << game().caption();
+
+  ASSERT_GE(player().new_turn("F5", "Return"), 1);
+  game().key("b");
+  game().key("1");
+  EXPECT_FALSE(player().confirm("Return", "Escape").empty()) << "the second 1 was taken for held";
+}
+
+TEST_F(KeyboardPlay, TabMovesAFocusFrameAmongTheShownButtonsSpacePressesBoxesGiveItBack) {
+  EXPECT_TRUE(focus_frame_on(game().screenshot(), refresh_left, buttons_top));
+  game().key("space");
+  ASSERT_TRUE(board_shown(game())) << "Space did not press Refresh";
+  game().key("Tab");
+  Screenshot shot = game().screenshot();
+  EXPECT_TRUE(focus_frame_on(shot, start_left, buttons_top));
+  EXPECT_FALSE(focus_frame_on(shot, refresh_left, buttons_top));
+  game().key("shift+Tab");
+  EXPECT_TRUE(focus_frame_on(game().screenshot(), refresh_left, buttons_top));
+  game().key("Tab");
+
+  game().key("F1");
+  EXPECT_FALSE(window_named(utf8(u8"帮助")).empty()) << "no help box";
+  const std::string caption = game().caption();
+  game().key("Escape");
+  EXPECT_TRUE(window_named(utf8(u8"帮助"), 0).empty());
+  EXPECT_EQ(game().caption(), caption);
+  EXPECT_TRUE(board_shown(game()));
+  EXPECT_TRUE(focus_frame_on(game().screenshot(), start_left, buttons_top))
+      << "the focus did not come back to Start";
+  game().key("space");
+  ASSERT_FALSE(board_shown(game())) << "Space did not press Start";
+
+  game().key("b");
+  game().key("2");
+  // Backwards from Refresh, the first control shown, round to Confirm, the last.
+  game().key("shift+Tab");
+  EXPECT_TRUE(focus_frame_on(game().screenshot(), confirm_left, confirm_top));
+  EXPECT_FALSE(player().confirm("space", "Escape").empty());
+  EXPECT_NE(game().caption().find(utf8(u8"猜图次数：1")), std::string::npos) << game().caption();
+}
+
+}  // namespace
+}  // namespace quemira::desktop

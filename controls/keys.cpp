@@ -1,0 +1,73 @@
+#include "controls/keys.h"
+
+#include "core/platform.h"
+
+namespace quemira::controls {
+
+namespace {
+
+void click(const Button& button) {
+  if (button.visible() && button.clicked) button.clicked();
+}
+
+void double_click(const Label& selector) {
+  if (selector.visible() && selector.double_clicked) selector.double_clicked();
+}
+
+// Start and Confirm are never shown together: Start belongs to the board,
+// Confirm to the end of a guess.
+void enter(const MainWindow& window) {
+  if (window.start_button.visible()) {
+    click(window.start_button);
+  } else {
+    click(window.confirm_button);
+  }
+}
+
+}  // namespace
+
+const char* const help_text =
+    "记住十六张图片的位置，再猜出放大的那一张在哪里。\r\n"
+    "\r\n"
+    "F5 或 Ctrl+R：刷新图片\r\n"
+    "Enter（回车）：开始猜图；选好行和列以后确认\r\n"
+    "A、B、C、D：选行\r\n"
+    "1、2、3、4：选列\r\n"
+    "Tab、Shift+Tab：在按钮之间移动；空格键：按下按钮\r\n"
+    "Esc 或 Ctrl+Q：关闭游戏\r\n"
+    "F1：显示本帮助\r\n"
+    "\r\n"
+    "用鼠标也可以：单击按钮，双击行字母和列数字。";
+
+void press_key(MainWindow& window, Key key) {
+  switch (key) {
+    case Key::f1:
+      core::platform().message_box(help_title, help_text, core::BoxIcon::none);
+      return;
+    case Key::f5:
+    case Key::ctrl_r:
+      click(window.refresh_button);
+      return;
+    case Key::ctrl_q:
+    case Key::escape:
+      if (window.close_requested) window.close_requested();
+      return;
+    case Key::enter:
+      enter(window);
+      return;
+    case Key::letter_a:
+    case Key::letter_b:
+    case Key::letter_c:
+    case Key::letter_d:
+      double_click(window.row_selectors[static_cast<int>(key) - static_cast<int>(Key::letter_a)]);
+      return;
+    case Key::digit_1:
+    case Key::digit_2:
+    case Key::digit_3:
+    case Key::digit_4:
+      double_click(window.column_selectors[static_cast<int>(key) - static_cast<int>(Key::digit_1)]);
+      return;
+  }
+}
+
+}  // namespace quemira::controls

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "controls/main_window.h"
+#include "core/text.h"
+
+namespace quemira::controls {
+
+// The keys the main window answers to, as the player names them. The toolkit's
+// key events are translated into these, so that what each key does is decided
+// here, without a display.
+enum class Key {
+  f1,
+  f5,
+  ctrl_r,
+  ctrl_q,
+  escape,
+  enter,
+  letter_a,
+  letter_b,
+  letter_c,
+  letter_d,
+  digit_1,
+  digit_2,
+  digit_3,
+  digit_4,
+};
+
+// Plays a key as the mouse would play the control it stands for: a click on
+// Refresh, Start or Confirm, a double-click on a row letter or a column digit,
+// through that control's own callback, and nothing while that control is
+// hidden. Esc and Ctrl+Q close the window as its close box does; F1 shows how
+// to play.
+void press_key(MainWindow& window, Key key);
+
+// The help box's title and text: how to play, and the keys.
+inline constexpr const char* help_title = "帮助";
+extern const char* const help_text;
+
+}  // namespace quemira::controls

@@ -1,0 +1,43 @@
+#include "ui/key_events.h"
+
+#include <FL/Fl.H>
+
+namespace quemira::ui {
+
+namespace {
+
+using controls::Key;
+
+struct KeyBinding {
+  int toolkit_key;  // as the key is marked, unshifted; keypad keys apart
+  bool ctrl;
+  Key key;
+};
+
+// Letters come unshifted, so A and a are one key; keypad keys are told by the
+// key itself, so their digits count with Num Lock on or off.
+constexpr KeyBinding bindings[] = {
+    {FL_F + 1, false, Key::f1},         {FL_F + 5, false, Key::f5},
+    {'r', true, Key::ctrl_r},           {'q', true, Key::ctrl_q},
+    {FL_Escape, false, Key::escape},    {FL_Enter, false, Key::enter},
+    {FL_KP_Enter, false, Key::enter},   {'a', false, Key::letter_a},
+    {'b', false, Key::letter_b},        {'c', false, Key::letter_c},
+    {'d', false, Key::letter_d},        {'1', false, Key::digit_1},
+    {'2', false, Key::digit_2},         {'3', false, Key::digit_3},
+    {'4', false, Key::digit_4},         {FL_KP + '1', false, Key::digit_1},
+    {FL_KP + '2', false, Key::digit_2}, {FL_KP + '3', false, Key::digit_3},
+    {FL_KP + '4', false, Key::digit_4},
+};
+
+}  // namespace
+
+std::optional<controls::Key> game_key_of_event() {
+  // Alt and the logo key belong to the desktop's own shortcuts.
+  if (Fl::event_state(FL_ALT | FL_META) != 0) return std::nullopt;
+  const bool ctrl = Fl::event_state(FL_CTRL) != 0;
+  for (const KeyBinding& binding : bindings)
+    if (binding.toolkit_key == Fl::event_original_key() && binding.ctrl == ctrl) return binding.key;
+  return std::nullopt;
+}
+
+}  // namespace quemira::ui

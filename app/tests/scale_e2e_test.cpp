@@ -128,6 +128,36 @@ TEST(Scale, PicturesArePreparedAgainFromTheirBytesOnceTheSizeHoldsStill) {
   EXPECT_TRUE(shows_rendered(game.screenshot("back"), photo, 34, 32, 113, 128, folder.path));
 }
 
+// The size of the help box at that scale, as the window manager sees it.
+std::string help_box_geometry(const fs::path& folder, const std::string& scale) {
+  Game game(QUEMIRA_EXECUTABLE, {"--pictures", folder.string(), "--scale", scale});
+  if (!game.has_window()) return {};
+  game.focus();
+  game.key("F1");
+  const std::string box = window_named(utf8(u8"帮助"));
+  if (box.empty()) return {};
+  const std::string geometry = output_of("xdotool getwindowgeometry --shell " + box);
+  game.key("Escape");
+  return geometry;
+}
+
+int field(const std::string& shell, const std::string& name) {
+  const std::size_t at = shell.find(name + "=");
+  return at == std::string::npos ? 0 : std::atoi(shell.c_str() + at + name.size() + 1);
+}
+
+TEST(Scale, TheHelpBoxIsDrawnAtTheWindowsScale) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  TempFolder folder;
+  const std::string one = help_box_geometry(folder.path, "1");
+  const std::string larger = help_box_geometry(folder.path, "1.5");
+  ASSERT_GT(field(one, "WIDTH"), 0) << one;
+  // Text widths round by the glyph, so the box grows nearly, not exactly, as
+  // the scale does.
+  EXPECT_NEAR(field(larger, "WIDTH"), field(one, "WIDTH") * 1.5, field(one, "WIDTH") * 0.05);
+  EXPECT_NEAR(field(larger, "HEIGHT"), field(one, "HEIGHT") * 1.5, field(one, "HEIGHT") * 0.05);
+}
+
 TEST(Scale, DesktopAtTwiceTheDotsDrawsTheWindowTwiceAsLargeWithPicturesDecodedToFit) {
   // A screen the doubled window fits on, with the desktop's resources saying
   // 192 dots per inch.

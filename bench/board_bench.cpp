@@ -1,19 +1,23 @@
 // Figures for filling the board: a refresh whose chosen folder holds sixteen
 // 24-megapixel JPEGs, set against the same board filled one cell after
 // another on one thread, which is what a refresh would cost without the other
-// cores. The fixture is made with ImageMagick in a temporary folder.
+// cores, and the longest the event loop waits for its turn during the refresh.
+// The fixture is made with ImageMagick in a temporary folder.
 
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "bench/measure.h"
 #include "controls/main_window.h"
 #include "core/encoding.h"
+#include "core/platform.h"
 #include "core/text.h"
 #include "game/game_state.h"
 #include "library/board_fill.h"
@@ -54,6 +58,26 @@ struct Game {
   game::GameState state;
 };
 
+// The longest the event loop waits for its turn while `work` runs: from the
+// start to the first round of events, between rounds, and from the last to
+// the end.
+double longest_away(const std::function<void()>& work) {
+  using Clock = std::chrono::steady_clock;
+  core::Platform& platform = core::platform();
+  const std::function<void()> saved = platform.process_pending_events;
+  Clock::time_point last = Clock::now();
+  Clock::duration longest{};
+  platform.process_pending_events = [&] {
+    const Clock::time_point now = Clock::now();
+    longest = std::max(longest, now - last);
+    last = now;
+  };
+  work();
+  longest = std::max(longest, Clock::now() - last);
+  platform.process_pending_events = saved;
+  return std::chrono::duration<double>(longest).count();
+}
+
 }  // namespace
 
 int main() {
@@ -81,21 +105,25 @@ int main() {
   Game refreshed, serial, parallel;
   const auto fill = [&](Game& game, unsigned at_once) {
     for (const core::Text& path : paths) game.state.image_list.append(path);
-    library::fill_board(game.state, at_once);
+    library::fill_board(game.state, at_once, [] { return false; });
     game.state.image_list = {};
   };
   // By turns, so that the load of the rest of the machine meets all alike;
   // the first round warms the file cache.
-  std::vector<double> refresh_times, serial_times, parallel_times;
+  std::vector<double> refresh_times, serial_times, parallel_times, away_times;
   for (int round = 0; round <= rounds; ++round) {
+    double away_this_round = 0;
     const double refresh = seconds([&] {
-      library::refresh_from({picture_root, library::PictureRoot::ChosenBy::program},
-                            refreshed.state, refreshed.window);
+      away_this_round = longest_away([&] {
+        library::refresh_from({picture_root, library::PictureRoot::ChosenBy::program},
+                              refreshed.state, refreshed.window);
+      });
     });
     const double one_thread = seconds([&] { fill(serial, 1); });
     const double every_core = seconds([&] { fill(parallel, library::core_count()); });
     if (round == 0) continue;
     refresh_times.push_back(refresh);
+    away_times.push_back(away_this_round);
     serial_times.push_back(one_thread);
     parallel_times.push_back(every_core);
   }
@@ -111,6 +139,12 @@ int main() {
   row("board fill on every core", "%8.0f ms", every_core * 1000);
   row("board fill one cell after another on one thread", "%8.0f ms", one_thread * 1000);
   row("refresh / one cell after another (goal at most 0.6)", "%8.2f", refresh / one_thread);
+  // The rest of the machine can hold the event loop's thread up as much as
+  // the refresh does, so both the typical round and the worst are shown.
+  row("event loop away at most in a refresh, median round (goal 50)", "%8.1f ms",
+      bench::median(away_times) * 1000);
+  row("event loop away at most in a refresh, worst round", "%8.1f ms",
+      *std::max_element(away_times.begin(), away_times.end()) * 1000);
   row("fill on every core / one cell after another", "%8.2f", every_core / one_thread);
 
   fs::remove_all(top);

@@ -265,7 +265,7 @@ void print_flat_folder_against_floor(const fs::path& top) {
   game::window_created(state, window);
   const auto decode_sixteen = [&] {
     for (const core::Text& path : sixteen) state.image_list.append(path);
-    library::fill_board(state, library::core_count());
+    library::fill_board(state, library::core_count(), [] { return false; });
     state.image_list = {};
   };
   for (int i = 0; i < warm_up_runs; ++i) {

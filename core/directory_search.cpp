@@ -78,8 +78,7 @@ Text DirectorySearch::next(const Text& pattern, EntryFilter filter) {
     if (!wildcard_matches(wildcard_utf8_, entry->d_name)) continue;
     const bool folder = is_folder(dirfd(directory_), entry->d_type, entry->d_name);
     if (folder != (filter == EntryFilter::folders)) continue;
-    // A name that is no valid UTF-8 has no text to stand for it.
-    if (auto name = names_.text_from_utf8(entry->d_name)) return *name;
+    return names_.text_from_name(entry->d_name);
   }
   close();
   return {};

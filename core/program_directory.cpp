@@ -24,8 +24,7 @@ const Text& program_directory() {
     char path[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
     if (length <= 0) return Text();
-    return folder_of(text_from_utf8(std::string_view(path, static_cast<std::size_t>(length)))
-                         .value_or(Text()));
+    return folder_of(text_from_name(std::string_view(path, static_cast<std::size_t>(length))));
   }();
   return directory;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "game/game_state.h"
 
 namespace quemira::library {
@@ -10,9 +12,11 @@ unsigned core_count();
 // Sets cell k's picture to the bytes of image path k, for k from 1 to the
 // smaller of the path and cell counts; a file that cannot be read leaves its
 // own cell empty and paths after the last cell are never read. Up to
-// `at_once` files are read and decoded side by side, the calling thread
-// among them; once all are ready the cells are set in cell order on the
-// calling thread. No window events are handled meanwhile.
-void fill_board(const game::GameState& state, unsigned at_once);
+// `at_once` files are read and decoded side by side on threads of their own
+// while the calling thread handles window events; once all are ready the
+// cells are set in cell order, together. When `given_up` says yes after
+// events were handled (the window was closed), no cell is set.
+void fill_board(const game::GameState& state, unsigned at_once,
+                const std::function<bool()>& given_up);
 
 }  // namespace quemira::library

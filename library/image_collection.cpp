@@ -156,11 +156,8 @@ class Walk {
         offer(std::string_view(entry.d_name));
         return !done();
       }
-      if (entry.d_name[0] != '.') {
-        // A name that is no valid UTF-8 has no text to stand for it.
-        if (std::optional<core::Text> text = names_.text_from_utf8(entry.d_name))
-          frame.subfolders.push_back({entry.d_name, std::move(*text)});
-      }
+      if (entry.d_name[0] != '.')
+        frame.subfolders.push_back({entry.d_name, names_.text_from_name(entry.d_name)});
       return true;
     });
     if (!frame.subfolders.empty()) hold(frame, std::move(descriptor));
@@ -193,8 +190,7 @@ class Walk {
       std::vector<core::Text>& found = found_[pattern];
       if (found.size() >= wanted_ || !core::wildcard_matches(image_patterns[pattern], name))
         continue;
-      if (!text) text = names_.text_from_utf8(name);
-      if (!text) return;
+      if (!text) text = names_.text_from_name(name);
       found.push_back(core::concat(directory_, *text));
     }
   }

@@ -11,8 +11,9 @@ namespace quemira::library {
 namespace {
 
 // A refresh of a large picture library takes a while, so it shows that it is
-// busy. Events are still handled while the folders are listed: the window
-// repaints and can be closed meanwhile.
+// busy. Events are still handled while the folders are listed and while the
+// board's pictures are decoded: the window repaints and can be closed
+// meanwhile.
 class WaitCursor {
  public:
   WaitCursor() { core::platform().show_wait_cursor(true); }
@@ -58,7 +59,7 @@ void refresh_from(const PictureRoot& root, game::GameState& state, controls::Mai
   state.image_list = root.chosen_by == PictureRoot::ChosenBy::player
                          ? draw_pictures(collect_images(chosen_folder, every_image), cells)
                          : collect_images(chosen_folder, cells);
-  fill_board(state, core_count());
+  fill_board(state, core_count(), [&window] { return window.closed(); });
   state.image_list = {};
 }
 

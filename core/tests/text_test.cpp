@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "core/encoding.h"
 
 namespace quemira::core {
 namespace {
@@ -16,11 +20,11 @@ TEST(Text, ComparisonIsByteWiseAndUnsigned) {
     int expected;
   };
   const std::vector<Case> cases = {
-      {"", "", 0},          {"A4", "A4", 0},   {"a", "A", 1},
-      {"A", "a", -1},       {"A", "AB", -1},   {"\x80", "z", 1},
-      {"C2", "B3", 1},      {"图", "图", 0},   {"", "A", -1},
+      {"", "", 0},      {"A4", "A4", 0}, {"a", "A", 1},   {"A", "a", -1}, {"A", "AB", -1},
+      {"\x80", "z", 1}, {"C2", "B3", 1}, {"图", "图", 0}, {"", "A", -1},
   };
-  for (const Case& c : cases) EXPECT_EQ(sign(compare(c.a, c.b)), c.expected) << c.a << " vs " << c.b;
+  for (const Case& c : cases)
+    EXPECT_EQ(sign(compare(c.a, c.b)), c.expected) << c.a << " vs " << c.b;
 }
 
 TEST(Text, ConcatenationJoinsInOrderWithoutSeparator) {
@@ -77,6 +81,39 @@ TEST(Text, SplitAtLineBreaks) {
   };
   for (const Case& c : cases) EXPECT_EQ(pieces_of(split(c.text, "\r\n")), c.expected) << c.text;
   EXPECT_EQ(pieces_of(split("abc", "")), Pieces{"abc"});
+}
+
+// Names come from the file system as bytes; whatever they are, the text that
+// stands for one gives the same bytes back, and a line of such texts splits
+// where its line breaks are.
+TEST(Text, NamesOfAnyBytesComeBackAsTheyWere) {
+  struct Case {
+    const char* what;
+    std::string name;
+  };
+  const std::vector<Case> cases = {
+      {"ASCII", "photo.jpg"},
+      {"UTF-8", "风景.jpg"},
+      {"beyond code page 936", "\xF0\x9F\x98\x80.png"},
+      {"code page 936", "\xB7\xE7\xBE\xB0.jpg"},
+      {"cut UTF-8 sequence", "\xE9\xA3.gif"},
+      {"cut at the end", "a\xE9\xA3"},
+      {"bytes never in UTF-8", "\xFF\xFE\xC0\x80"},
+      {"encoded surrogate", "\xED\xA0\x80"},
+      {"continuation bytes with CR", "\x80\r\x8D\n"},
+  };
+  for (const Case& c : cases) {
+    const Text text = text_from_name(c.name);
+    EXPECT_EQ(utf8_from_text(text), c.name) << c.what;
+    if (const std::optional<Text> utf8 = text_from_utf8(c.name)) {
+      EXPECT_EQ(text, *utf8) << c.what;
+    }
+    EXPECT_EQ(NameConverter().text_from_name(c.name), text) << c.what;
+    const Text line = concat("/图片/", text, "\r\n");
+    EXPECT_EQ(pieces_of(split(concat(line, line), "\r\n")),
+              (std::vector<Text>{concat("/图片/", text), concat("/图片/", text)}))
+        << c.what;
+  }
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST(BoardFill, SideBySideGivesTheBoardThatSettingEachCellInTurnGives) {
     game::GameState state;
     game::window_created(state, window);
     for (const core::Text& name : names) state.image_list.append(tree.path("P/" + name));
-    fill_board(state, at_once);
+    fill_board(state, at_once, [] { return false; });
     const std::vector<CellState> filled = cell_states(window);
     for (std::size_t k = 0; k < filled.size(); ++k)
       EXPECT_TRUE(filled[k] == expected[k]) << at_once << " at once, cell " << k + 1;

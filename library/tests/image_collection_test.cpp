@@ -151,6 +151,37 @@ TEST(CollectImages, FindsAndReadsEveryPictureOfATreeDeeperThanAnyPath) {
               std::vector<core::Text>(expected.begin(), expected.begin() + 16));
 }
 
+// Names are the file system's bytes: a folder and files named in code page 936
+// bytes, as an archive made on a Chinese system unpacks, and a name that is
+// no encoding at all are collected in the file system's order like any other
+// and read by their own bytes.
+TEST(CollectImages, FindsAndReadsNamesThatAreNoUtf8) {
+  TemporaryTree tree;
+  const core::Text album = core::text_from_name("\xCF\xE0\xB2\xE1");  // 相册
+  const core::Text mountain = core::text_from_name("\xC9\xBD.jpg");   // 山.jpg
+  const core::Text river = core::text_from_name("\xBA\xD3.JPG");      // 河.JPG
+  const core::Text broken = core::text_from_name("\xFF\xE9\xA3 .png");
+  const core::Text inner = core::text_from_name("\xD7\xD3");  // 子
+  // Each file holds its own path in the tree.
+  for (const core::Text& file :
+       {album + "/" + mountain, album + "/" + river, album + "/" + broken,
+        album + "/" + inner + "/" + mountain, album + "/" + core::text_from_name("\xCE\xC4.txt")})
+    tree.make_file(file);
+
+  std::vector<core::Text> expected;
+  for (const core::Text& name : tree.enumeration_order(album, {mountain, river}))
+    expected.push_back(album + "/" + name);
+  expected.push_back(album + "/" + inner + "/" + mountain);
+  expected.push_back(album + "/" + broken);
+  std::vector<core::Text> found;
+  for (const core::Text& path : as_vector(collect_images(tree.path(album), 16))) {
+    EXPECT_EQ(path, naive_order(tree.path(album))[found.size()]);
+    const core::ByteData bytes = core::read_whole_file(path);
+    found.emplace_back(bytes.begin(), bytes.end());
+  }
+  EXPECT_EQ(found, expected);
+}
+
 // Deep enough that not every folder with subfolders still to enter can stay
 // open: those given up are opened again from above, and the order holds.
 // Names differ from level to level, so that the deeper folder comes first in

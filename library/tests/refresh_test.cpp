@@ -33,6 +33,9 @@ class Refresh : public testing::Test {
       ADD_FAILURE() << "a refresh shows no message";
     };
     platform.process_pending_events = [this] {
+      // The board fill handles events as well, as often as its pictures take
+      // to decode; the listing's come before any image is collected.
+      if (state_.image_list.count() > 0) return;
       ++pending_event_calls_;
       if (during_listing_) during_listing_();
     };
@@ -335,6 +338,16 @@ TEST_F(Refresh, ReadsFilesWhateverTheirNames) {
   refresh();
   EXPECT_EQ(state_.folder_list, picture_root() + "风景\r\n");
   EXPECT_EQ(pictures(), board({"mountain", "smile"}));
+}
+
+// Unpacked from an archive made where names are code page 936 bytes, the
+// only picture folder still fills the board.
+TEST_F(Refresh, FindsAFolderNamedInBytesThatAreNoUtf8) {
+  const core::Text album = core::text_from_name("\xCF\xE0\xB2\xE1");  // 相册
+  tree_.make_file("图片/" + album + "/" + core::text_from_name("\xC9\xBD.jpg"), "mountain");
+  refresh();
+  EXPECT_EQ(state_.folder_list, picture_root() + album + "\r\n");
+  EXPECT_EQ(pictures(), board({"mountain"}));
 }
 
 TEST_F(Refresh, NestedInAnotherRefreshsListingRunsToTheEndFirst) {

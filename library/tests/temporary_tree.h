@@ -55,7 +55,7 @@ class TemporaryTree {
     std::vector<core::Text> order;
     DIR* directory = opendir(on_disk(folder).c_str());
     while (const dirent* entry = readdir(directory)) {
-      const core::Text name = *core::text_from_utf8(entry->d_name);
+      const core::Text name = core::text_from_name(entry->d_name);
       if (std::find(names.begin(), names.end(), name) != names.end()) order.push_back(name);
     }
     closedir(directory);

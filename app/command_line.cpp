@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "controls/scale.h"
 #include "core/encoding.h"
 
 namespace quemira::app {
@@ -16,8 +17,8 @@ namespace {
 constexpr int usage_error = 2;
 
 const char* const usage =
-    "用法：quemira [--pictures 文件夹]\n"
-    "Usage: quemira [--pictures DIR]\n"
+    "用法：quemira [--pictures 文件夹] [--scale 倍数]\n"
+    "Usage: quemira [--pictures DIR] [--scale S]\n"
     "\n"
     "看图记位置的游戏：记住十六张图片在棋盘上的位置，再猜出放大的那一张在哪里。\n"
     "A picture-memory game: remember where sixteen pictures stand on the board,\n"
@@ -30,6 +31,10 @@ const char* const usage =
     "                     program: from DIR and all below it when it holds\n"
     "                     pictures itself, else from one of its subfolders;\n"
     "                     sixteen drawn at random where there are more\n"
+    "  --scale 倍数       窗口、文字和图片放大的倍数，0.5 到 4，取最近的四分之一\n"
+    "  --scale S          draw the window, its text and pictures S times their\n"
+    "                     size, 0.5 to 4, to the nearest quarter; without it\n"
+    "                     GDK_SCALE (whole numbers) or Xft.dpi/96 decides\n"
     "  --help             显示本说明后退出 / show this help and exit\n"
     "  --version          显示版本后退出 / show the version and exit\n"
     "\n"
@@ -44,6 +49,13 @@ const char* const usage =
     "  Esc, Ctrl+Q        关闭游戏 / quit\n"
     "  Ctrl+O             选择图片文件夹 / choose a picture folder\n"
     "  把文件夹拖到窗口上也一样 / dropping a folder on the window does the same\n"
+    "  F11                全屏 / fullscreen on or off\n"
+    "  Ctrl+加号, Ctrl+减号  放大、缩小四分之一 / a quarter larger, smaller\n"
+    "  Ctrl+plus, Ctrl+minus\n"
+    "  Ctrl+0             恢复启动时的大小 / back to the size at start\n"
+    "\n"
+    "窗口可以拉大、最大化或全屏，棋盘随之放大。\n"
+    "The window can be resized, maximised or made fullscreen; the board follows.\n"
     "\n"
     "在窗口里选的文件夹写在 $XDG_CONFIG_HOME/quemira/settings（没设定时是\n"
     "~/.config/quemira/settings），下次不带 --pictures 启动就用它；--pictures 不写。\n"
@@ -90,10 +102,20 @@ core::Text picture_root_from(std::string_view argument) {
   return core::text_right(*folder, 1) == "/" ? *folder : core::concat(*folder, "/");
 }
 
+double scale_from(std::string_view argument) {
+  const std::optional<double> scale = controls::scale_option(argument);
+  if (!scale) {
+    refuse(core::concat("--scale 要 0.5 到 4 之间的数 / --scale needs a number from 0.5 to 4: ",
+                        shown(argument)));
+  }
+  return *scale;
+}
+
 }  // namespace
 
 Options parse_command_line(int argc, char** argv) {
   std::optional<std::string_view> pictures;
+  std::optional<double> scale;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--help") finish(usage);
@@ -103,6 +125,11 @@ Options parse_command_line(int argc, char** argv) {
       pictures = argv[++i];
     } else if (argument.starts_with("--pictures=")) {
       pictures = argument.substr(std::string_view("--pictures=").size());
+    } else if (argument == "--scale") {
+      if (i + 1 == argc) refuse("--scale 后面要有倍数 / --scale needs a number");
+      scale = scale_from(argv[++i]);
+    } else if (argument.starts_with("--scale=")) {
+      scale = scale_from(argument.substr(std::string_view("--scale=").size()));
     } else if (argument.starts_with("-")) {
       refuse(core::concat("未知选项 / unknown option: ", shown(argument), " (quemira --help)"));
     } else {
@@ -110,8 +137,8 @@ Options parse_command_line(int argc, char** argv) {
           core::concat("多余的参数 / unexpected argument: ", shown(argument), " (quemira --help)"));
     }
   }
-  if (!pictures) return {};
-  return {picture_root_from(*pictures)};
+  if (!pictures) return {std::nullopt, scale};
+  return {picture_root_from(*pictures), scale};
 }
 
 }  // namespace quemira::app

@@ -10,6 +10,8 @@ struct Options {
   // The folder named by --pictures, ending in a separator; it wins over a
   // remembered one for this run.
   std::optional<core::Text> pictures;
+  // The scale the player asked for, from 0.5 to 4, not yet rounded.
+  std::optional<double> scale;
 };
 
 // Reads the options before anything of the window exists. --help and

@@ -10,11 +10,12 @@
 namespace quemira::app {
 
 // Binds each control's event to the handler that serves it; every input that
-// plays goes through these same callbacks. While a refresh runs, Start, the
-// selectors and Confirm do nothing; a Refresh triggered meanwhile runs nested.
-// The root lives with the caller, where the refresh reads it and a folder the
-// player names in the window replaces it; that folder is remembered in the
-// settings file, when there is one.
+// plays, the mouse or a key, goes through these same callbacks. While a
+// refresh runs, Start, the selectors and Confirm do nothing; a Refresh
+// triggered meanwhile runs nested. The root lives with the caller,
+// where the refresh reads it and a folder the player names in the window
+// replaces it; that folder is remembered in the settings file, when there is
+// one.
 void bind_handlers(library::PictureRoot& root, const std::optional<std::string>& settings,
                    game::GameState& state, controls::MainWindow& window);
 

@@ -1,6 +1,7 @@
 #include <FL/Fl.H>
 
 #include <cstdarg>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -9,11 +10,13 @@
 #include "app/out_of_memory.h"
 #include "app/settings.h"
 #include "controls/main_window.h"
+#include "controls/scale.h"
 #include "core/fatal_error.h"
 #include "game/game_state.h"
 #include "library/picture_root.h"
 #include "ui/held_keys.h"
 #include "ui/main_window_view.h"
+#include "ui/screen_resources.h"
 #include "ui/toolkit_options.h"
 #include "ui/toolkit_pictures.h"
 #include "ui/toolkit_platform.h"
@@ -30,6 +33,15 @@ using namespace quemira;
   const std::string reason = ui::toolkit_reason(format, arguments);
   va_end(arguments);
   core::fatal_error(std::nullopt, "载入启动窗口失败", "start-up: main window: " + reason);
+}
+
+// The scale the player asked for, else the one the desktop draws at.
+double start_scale(const app::Options& options) {
+  const char* gdk_scale = std::getenv("GDK_SCALE");
+  const std::optional<std::string> xft_dpi = ui::xft_dpi();
+  return controls::start_scale(
+      {options.scale, gdk_scale ? std::optional<std::string_view>(gdk_scale) : std::nullopt,
+       xft_dpi});
 }
 
 }  // namespace
@@ -51,7 +63,7 @@ int main(int argc, char** argv) {
   controls::MainWindow window(resampling);
   app::bind_handlers(root, settings, state, window);
 
-  ui::MainWindowView view(window);
+  ui::MainWindowView view(window, start_scale(options));
   game::window_created(state, window);
   view.show();
   ui::use_toolkit_platform(view);

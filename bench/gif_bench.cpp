@@ -321,7 +321,7 @@ struct Probe {
 
 LoopFigures run_window(const ByteData& picture, double seconds) {
   quemira::controls::MainWindow window;
-  quemira::ui::MainWindowView view(window);
+  quemira::ui::MainWindowView view(window, 1);
   view.show();
   for (PictureBox& cell : window.cells) cell.set_picture(ByteData(picture));
   for (int i = 0; i < 20; ++i) Fl::wait(0.01);

@@ -5,15 +5,17 @@
 
 #include "controls/controls.h"
 #include "controls/edit_box.h"
+#include "controls/layout.h"
 #include "controls/picture_box.h"
 #include "core/text.h"
 
 namespace quemira::controls {
 
-inline constexpr int cell_inner_width = 113;
-inline constexpr int cell_inner_height = 128;
-inline constexpr int target_inner_width = 230;
-inline constexpr int target_inner_height = 246;
+// The picture boxes' sizes inside their borders at scale 1.
+inline constexpr int cell_inner_width = layout::cell_width - 2 * layout::picture_border;
+inline constexpr int cell_inner_height = layout::cell_height - 2 * layout::picture_border;
+inline constexpr int target_inner_width = layout::target.w - 2 * layout::picture_border;
+inline constexpr int target_inner_height = layout::target.h - 2 * layout::picture_border;
 
 // The game's one window as state: its caption and the controls the player
 // sees, with the texts and visibility they have at launch. The toolkit view

@@ -25,6 +25,8 @@ class PictureBox : public Control {
   // Decodes the picture for this box.
   void set_picture(core::SharedBytes bytes);
   // A picture prepared for this box's inner size, background and resampling.
+  // The very bytes the box holds, prepared again for a new size, go on
+  // playing from where they stood.
   void set_picture(picture::PreparedPicture prepared);
   // The bytes last set, shared, never copied: they do not change.
   const core::SharedBytes& picture() const { return picture_; }
@@ -33,16 +35,28 @@ class PictureBox : public Control {
   // time its box is painted.
   const picture::Surface& paint();
 
-  int inner_width() const { return surface_.width; }
-  int inner_height() const { return surface_.height; }
+  // The area inside the border takes a new size. An empty box, or one whose
+  // bytes show nothing, shows its background at that size at once; a picture
+  // shows as it was prepared, stretched, until one prepared for the new size
+  // is set.
+  void set_inner_size(int width, int height);
+  // Whether the bytes held a picture that the box shows.
+  bool has_image() const { return has_image_; }
+  // Whether that picture was prepared for another size than the box's now.
+  bool prepared_for_another_size() const;
+  int inner_width() const { return inner_width_; }
+  int inner_height() const { return inner_height_; }
   picture::Rgb background() const { return background_; }
   picture::Resampling resampling() const { return resampling_; }
 
  private:
   core::SharedBytes picture_;
+  int inner_width_;
+  int inner_height_;
   picture::Rgb background_;
   picture::Resampling resampling_;
   picture::Surface surface_;
+  bool has_image_ = false;
   std::optional<picture::GifAnimation> animation_;
   // Plays animation_ from the first paint on; declared after it, which it
   // reads, so that it stops first.

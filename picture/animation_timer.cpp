@@ -79,10 +79,15 @@ AnimationTimer& set_animation_timer(AnimationTimer& timer) {
 }
 
 FramePlayer::FramePlayer(std::span<const std::int64_t> ends, std::function<void()> frame_changed)
-    : ends_(ends),
-      frame_changed_(std::move(frame_changed)),
-      start_(PlayingAnimations::instance().timer().now()),
-      next_due_(start_ + ends_.front()) {
+    : FramePlayer(ends, std::move(frame_changed), PlayingAnimations::instance().timer().now()) {}
+
+FramePlayer::FramePlayer(std::span<const std::int64_t> ends, std::function<void()> frame_changed,
+                         std::int64_t start)
+    : ends_(ends), frame_changed_(std::move(frame_changed)), start_(start) {
+  const FramePosition position =
+      frame_at(ends_, PlayingAnimations::instance().timer().now() - start_);
+  frame_ = position.index;
+  next_due_ = start_ + position.next_due;
   PlayingAnimations::instance().add(*this);
 }
 

@@ -42,11 +42,16 @@ class FramePlayer {
   // Starts now, on frame 0; frame_changed is told whenever another frame
   // comes on. ends must outlive the player.
   FramePlayer(std::span<const std::int64_t> ends, std::function<void()> frame_changed);
+  // Goes on from the moment an earlier player started, on the frame due now:
+  // the same animation at another size keeps its place in time.
+  FramePlayer(std::span<const std::int64_t> ends, std::function<void()> frame_changed,
+              std::int64_t start);
   ~FramePlayer();
   FramePlayer(const FramePlayer&) = delete;
   FramePlayer& operator=(const FramePlayer&) = delete;
 
   std::size_t frame() const { return frame_; }
+  std::int64_t start() const { return start_; }
 
  private:
   friend class PlayingAnimations;

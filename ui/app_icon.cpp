@@ -1,18 +1,26 @@
 #include "ui/app_icon.h"
 
-#include <vector>
+#include <cstdint>
+#include <map>
 
+#include "controls/layout.h"
 #include "picture/app_icon.h"
 
 namespace quemira::ui {
 
-std::array<const Fl_RGB_Image*, 3>& app_icons() {
-  static const std::array<std::vector<std::uint8_t>, 3> pixels = {
-      picture::app_icon_pixels(48), picture::app_icon_pixels(32), picture::app_icon_pixels(16)};
-  static std::array<const Fl_RGB_Image*, 3> images = {
-      new Fl_RGB_Image(pixels[0].data(), 48, 48, 4), new Fl_RGB_Image(pixels[1].data(), 32, 32, 4),
-      new Fl_RGB_Image(pixels[2].data(), 16, 16, 4)};
-  return images;
+const std::vector<const Fl_RGB_Image*>& app_icons(double scale) {
+  // The images draw from pixels that must live as long as they do.
+  static std::map<double, std::vector<std::vector<std::uint8_t>>> pixels;
+  static std::map<double, std::vector<const Fl_RGB_Image*>> images;
+  if (const auto made = images.find(scale); made != images.end()) return made->second;
+  std::vector<std::vector<std::uint8_t>>& kept = pixels[scale];
+  std::vector<const Fl_RGB_Image*>& icons = images[scale];
+  for (const int size : {48, 32, 16}) {
+    const int side = controls::scaled(size, scale);
+    kept.push_back(picture::app_icon_pixels(side));
+    icons.push_back(new Fl_RGB_Image(kept.back().data(), side, side, 4));
+  }
+  return icons;
 }
 
 }  // namespace quemira::ui

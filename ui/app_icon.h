@@ -2,11 +2,12 @@
 
 #include <FL/Fl_RGB_Image.H>
 
-#include <array>
+#include <vector>
 
 namespace quemira::ui {
 
-// The icon at the sizes a desktop asks for, large first.
-std::array<const Fl_RGB_Image*, 3>& app_icons();
+// The icon at the sizes a desktop asks for, 48, 32 and 16 pixels times the
+// scale, large first; made once for each scale and kept.
+const std::vector<const Fl_RGB_Image*>& app_icons(double scale);
 
 }  // namespace quemira::ui

@@ -1,9 +1,12 @@
 #include "ui/control_views.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Image.H>
 #include <FL/fl_draw.H>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/encoding.h"
@@ -84,10 +87,28 @@ void draw_one_line(const std::string& text, int x, int y, int w, int h, const Te
           look.alignment | FL_ALIGN_INSIDE | FL_ALIGN_CLIP, nullptr, 0);
 }
 
+TextLook at_scale(TextLook look, double s) {
+  look.size = controls::scaled(look.size, s);
+  return look;
+}
+
 }  // namespace
 
-LabelView::LabelView(controls::Label& label, int x, int y, int w, int h, TextLook look, Lines lines)
-    : Fl_Widget(x, y, w, h), label_(label), look_(look), lines_(lines) {
+void ScaledView::lay_out(double s, int left, int top) {
+  scale_ = s;
+  const controls::Rect at = controls::scaled(place_, s);
+  widget().resize(left + at.x, top + at.y, at.w, at.h);
+  scale_changed();
+  widget().redraw();
+}
+
+LabelView::LabelView(controls::Label& label, const controls::Rect& place, TextLook look,
+                     Lines lines)
+    : Fl_Widget(place.x, place.y, place.w, place.h),
+      ScaledView(place),
+      label_(label),
+      look_(look),
+      lines_(lines) {
   clear_visible_focus();
   follow(label_, *this);
 }
@@ -97,14 +118,15 @@ LabelView::~LabelView() { label_.on_change(nullptr); }
 void LabelView::draw() {
   fl_rectf(x(), y(), w(), h(), colours::button_face);
   if (label_.caption().empty()) return;
-  fl_font(look_.font, look_.size);
-  fl_color(look_.colour);
+  const TextLook look = at_scale(look_, scale());
+  fl_font(look.font, look.size);
+  fl_color(look.colour);
   const std::string caption = core::utf8_from_text(label_.caption());
   fl_push_clip(x(), y(), w(), h());
   if (lines_ == Lines::one) {
-    draw_one_line(caption, x(), y(), w(), h(), look_);
+    draw_one_line(caption, x(), y(), w(), h(), look);
   } else {
-    draw_lines_from_top(caption, x(), y(), w(), look_);
+    draw_lines_from_top(caption, x(), y(), w(), look);
   }
   fl_pop_clip();
 }
@@ -121,9 +143,12 @@ int LabelView::handle(int event) {
   return 1;
 }
 
-ButtonView::ButtonView(controls::Button& button, int x, int y, int w, int h, Fl_Font font,
+ButtonView::ButtonView(controls::Button& button, const controls::Rect& place, Fl_Font font,
                        Fl_Fontsize size)
-    : Fl_Button(x, y, w, h), button_(button) {
+    : Fl_Button(place.x, place.y, place.w, place.h),
+      ScaledView(place),
+      button_(button),
+      size_(size) {
   copy_label(core::utf8_from_text(button_.caption()).c_str());
   copy_tooltip(core::utf8_from_text(button_.tooltip()).c_str());
   labelfont(font);
@@ -139,6 +164,8 @@ ButtonView::ButtonView(controls::Button& button, int x, int y, int w, int h, Fl_
 }
 
 ButtonView::~ButtonView() { button_.on_change(nullptr); }
+
+void ButtonView::scale_changed() { labelsize(controls::scaled(size_, scale())); }
 
 int ButtonView::handle(int event) {
   switch (event) {
@@ -157,9 +184,13 @@ int ButtonView::handle(int event) {
   }
 }
 
-EditBoxView::EditBoxView(controls::EditBox& box, int x, int y, int w, int h, TextLook look,
+EditBoxView::EditBoxView(controls::EditBox& box, const controls::Rect& place, TextLook look,
                          Fl_Color background)
-    : Fl_Widget(x, y, w, h), box_(box), look_(look), background_(background) {
+    : Fl_Widget(place.x, place.y, place.w, place.h),
+      ScaledView(place),
+      box_(box),
+      look_(look),
+      background_(background) {
   follow(box_, *this);
 }
 
@@ -167,12 +198,13 @@ EditBoxView::~EditBoxView() { box_.on_change(nullptr); }
 
 void EditBoxView::draw() {
   fl_draw_box(FL_FLAT_BOX, x(), y(), w(), h(), background_);
-  const int inset = 1;
-  fl_font(look_.font, look_.size);
-  fl_color(look_.colour);
+  const int inset = controls::scaled(1, scale());
+  const TextLook look = at_scale(look_, scale());
+  fl_font(look.font, look.size);
+  fl_color(look.colour);
   const std::string text = core::utf8_from_text(box_.text());
   fl_push_clip(x() + inset, y() + inset, w() - 2 * inset, h() - 2 * inset);
-  draw_one_line(text, x() + inset, y(), w() - 2 * inset, h(), look_);
+  draw_one_line(text, x() + inset, y(), w() - 2 * inset, h(), look);
   fl_pop_clip();
   // A tab stop shows when it has the focus, though nothing can be typed here.
   if (Fl::focus() == this) draw_focus(FL_FLAT_BOX, x(), y(), w(), h());
@@ -201,19 +233,45 @@ int EditBoxView::handle(int event) {
   }
 }
 
-PictureBoxView::PictureBoxView(controls::PictureBox& box, int x, int y)
-    : Fl_Widget(x, y, box.inner_width() + 2, box.inner_height() + 2), box_(box) {
+PictureBoxView::PictureBoxView(controls::PictureBox& box, const controls::Rect& place,
+                               std::function<void()> stretched)
+    : Fl_Widget(place.x, place.y, place.w, place.h),
+      ScaledView(place),
+      box_(box),
+      stretched_(std::move(stretched)) {
   clear_visible_focus();
   follow(box_, *this);
 }
 
 PictureBoxView::~PictureBoxView() { box_.on_change(nullptr); }
 
+int PictureBoxView::border() const {
+  return controls::scaled(controls::layout::picture_border, scale());
+}
+
+void PictureBoxView::scale_changed() {
+  box_.set_inner_size(w() - 2 * border(), h() - 2 * border());
+}
+
 void PictureBoxView::draw() {
+  const int line = border();
   fl_color(colours::picture_frame);
-  fl_rect(x(), y(), w(), h());
+  fl_rectf(x(), y(), w(), line);
+  fl_rectf(x(), y() + h() - line, w(), line);
+  fl_rectf(x(), y(), line, h());
+  fl_rectf(x() + w() - line, y(), line, h());
   const picture::Surface& surface = box_.paint();
-  fl_draw_image(surface.rgb.data(), x() + 1, y() + 1, surface.width, surface.height, 3, 0);
+  const int inner_x = x() + line, inner_y = y() + line;
+  if (surface.width == box_.inner_width() && surface.height == box_.inner_height()) {
+    fl_draw_image(surface.rgb.data(), inner_x, inner_y, surface.width, surface.height, 3, 0);
+    return;
+  }
+  // A picture prepared for the box's last size, shown stretched until the
+  // one for this size is ready.
+  stretched_();
+  Fl_RGB_Image shown(surface.rgb.data(), surface.width, surface.height, 3);
+  std::unique_ptr<Fl_Image> stretched(shown.copy(box_.inner_width(), box_.inner_height()));
+  stretched->draw(inner_x, inner_y);
 }
 
 }  // namespace quemira::ui

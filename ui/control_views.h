@@ -3,14 +3,18 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Widget.H>
 
+#include <functional>
+
 #include "controls/controls.h"
 #include "controls/edit_box.h"
+#include "controls/layout.h"
 #include "controls/picture_box.h"
 
 // Toolkit widgets that draw the controls' state and report the player's
 // clicks into it. The state objects outlive the widgets.
 namespace quemira::ui {
 
+// Font sizes at scale 1.
 struct TextLook {
   Fl_Font font;
   Fl_Fontsize size;
@@ -18,12 +22,34 @@ struct TextLook {
   Fl_Align alignment;  // FL_ALIGN_LEFT or FL_ALIGN_CENTER
 };
 
-class LabelView : public Fl_Widget {
+// A view placed and sized by scale: it keeps its place and text sizes at
+// scale 1 and draws them s times larger.
+class ScaledView {
+ public:
+  explicit ScaledView(const controls::Rect& place) : place_(place) {}
+  virtual ~ScaledView() = default;
+  // Places the widget for scale s, with the layout's top-left corner at
+  // (left, top) of the window.
+  void lay_out(double s, int left, int top);
+
+ protected:
+  double scale() const { return scale_; }
+
+ private:
+  virtual Fl_Widget& widget() = 0;
+  // Told after every new place, for what else follows the scale.
+  virtual void scale_changed() {}
+
+  controls::Rect place_;
+  double scale_ = 1;
+};
+
+class LabelView : public Fl_Widget, public ScaledView {
  public:
   // A one-line label centres its caption vertically; a multi-line one breaks
   // it at line breaks and wraps long lines, from the top.
   enum class Lines { one, several };
-  LabelView(controls::Label& label, int x, int y, int w, int h, TextLook look, Lines lines);
+  LabelView(controls::Label& label, const controls::Rect& place, TextLook look, Lines lines);
   ~LabelView() override;
 
  protected:
@@ -31,27 +57,33 @@ class LabelView : public Fl_Widget {
   int handle(int event) override;
 
  private:
+  Fl_Widget& widget() override { return *this; }
+
   controls::Label& label_;
   TextLook look_;
   Lines lines_;
 };
 
-class ButtonView : public Fl_Button {
+class ButtonView : public Fl_Button, public ScaledView {
  public:
-  ButtonView(controls::Button& button, int x, int y, int w, int h, Fl_Font font, Fl_Fontsize size);
+  ButtonView(controls::Button& button, const controls::Rect& place, Fl_Font font, Fl_Fontsize size);
   ~ButtonView() override;
 
  protected:
   int handle(int event) override;
 
  private:
+  Fl_Widget& widget() override { return *this; }
+  void scale_changed() override;
+
   controls::Button& button_;
+  Fl_Fontsize size_;
 };
 
-class EditBoxView : public Fl_Widget {
+class EditBoxView : public Fl_Widget, public ScaledView {
  public:
   // One line of text on a flat background, with no edge.
-  EditBoxView(controls::EditBox& box, int x, int y, int w, int h, TextLook look,
+  EditBoxView(controls::EditBox& box, const controls::Rect& place, TextLook look,
               Fl_Color background);
   ~EditBoxView() override;
 
@@ -60,21 +92,32 @@ class EditBoxView : public Fl_Widget {
   int handle(int event) override;
 
  private:
+  Fl_Widget& widget() override { return *this; }
+
   controls::EditBox& box_;
   TextLook look_;
   Fl_Color background_;
 };
 
-class PictureBoxView : public Fl_Widget {
+class PictureBoxView : public Fl_Widget, public ScaledView {
  public:
-  PictureBoxView(controls::PictureBox& box, int x, int y);
+  // `stretched` hears whenever the box shows a picture prepared for another
+  // size.
+  PictureBoxView(controls::PictureBox& box, const controls::Rect& place,
+                 std::function<void()> stretched);
   ~PictureBoxView() override;
 
  protected:
   void draw() override;
 
  private:
+  Fl_Widget& widget() override { return *this; }
+  // The box's inside follows the border's new place.
+  void scale_changed() override;
+  int border() const;
+
   controls::PictureBox& box_;
+  std::function<void()> stretched_;
 };
 
 }  // namespace quemira::ui

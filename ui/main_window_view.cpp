@@ -3,6 +3,12 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Tooltip.H>
 
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "controls/layout.h"
+#include "controls/scale.h"
 #include "core/encoding.h"
 #include "ui/app_icon.h"
 #include "ui/colours.h"
@@ -14,40 +20,48 @@ namespace quemira::ui {
 
 namespace {
 
-// The window measures 547 x 652 with its frame; allowing 8 pixels of frame
-// at the sides and bottom and a 30-pixel caption bar, the area inside is
-// 531 x 614. The controls need 511 x 608 of it.
-constexpr int outer_width = 547;
-constexpr int outer_height = 652;
+// Beside the client area, the window's frame takes 8 pixels at the sides and
+// the bottom and a 30-pixel caption bar. The window is centred on the primary
+// screen by that outer size.
 constexpr int frame_side = 8;
 constexpr int caption_bar = 30;
-constexpr int client_width = outer_width - 2 * frame_side;
-constexpr int client_height = outer_height - caption_bar - frame_side;
-constexpr int least_client_width = 511;
-constexpr int least_client_height = 608;
 
-// Centred on the primary screen by the frame's outer size.
-int centred_left() {
-  int x, y, w, h;
-  Fl::screen_xywh(x, y, w, h, 0);
-  return x + (w - outer_width) / 2 + frame_side;
+controls::Rect client_area(double scale) {
+  return controls::scaled({0, 0, controls::layout::width, controls::layout::height}, scale);
 }
 
-int centred_top() {
+int centred_left(int client_width) {
   int x, y, w, h;
   Fl::screen_xywh(x, y, w, h, 0);
-  return y + (h - outer_height) / 2 + caption_bar;
+  return x + (w - (client_width + 2 * frame_side)) / 2 + frame_side;
+}
+
+int centred_top(int client_height) {
+  int x, y, w, h;
+  Fl::screen_xywh(x, y, w, h, 0);
+  return y + (h - (client_height + caption_bar + frame_side)) / 2 + caption_bar;
+}
+
+// The largest scale at which the layout fits the client area, within the
+// scale bounds.
+double fitting_scale(int width, int height) {
+  const double fits = std::min(static_cast<double>(width) / controls::layout::width,
+                               static_cast<double>(height) / controls::layout::height);
+  return std::clamp(fits, controls::least_scale, controls::most_scale);
 }
 
 }  // namespace
 
-MainWindowView::MainWindowView(controls::MainWindow& window)
-    : Fl_Double_Window(centred_left(), centred_top(), client_width, client_height),
-      window_(window) {
+MainWindowView::MainWindowView(controls::MainWindow& window, double scale)
+    : Fl_Double_Window(centred_left(client_area(scale).w), centred_top(client_area(scale).h),
+                       client_area(scale).w, client_area(scale).h),
+      window_(window),
+      sized_for_(scale),
+      start_scale_(scale) {
   copy_label(core::utf8_from_text(window_.caption()).c_str());
   color(colours::button_face);
-  size_range(least_client_width, least_client_height);
-  icons(app_icons().data(), static_cast<int>(app_icons().size()));
+  const controls::Rect least = client_area(controls::least_scale);
+  size_range(least.w, least.h);
   callback(
       [](Fl_Widget* widget, void* data) {
         static_cast<controls::MainWindow*>(data)->mark_closed();
@@ -61,8 +75,10 @@ MainWindowView::MainWindowView(controls::MainWindow& window)
   Fl_Tooltip::size(default_gui_font_size);
   create_controls();
   end();
-  // Resizing shows more or less of the button face; no control moves.
+  // The controls follow the window's size by scale, not by the toolkit's
+  // resizing rules.
   resizable(nullptr);
+  lay_out(scale);
 }
 
 MainWindowView::~MainWindowView() {
@@ -76,6 +92,7 @@ MainWindowView::~MainWindowView() {
 int MainWindowView::handle(int event) {
   if (folder_input_.choose_on_key(event, *this) || folder_input_.take_drop(event, *this)) return 1;
   if (event == FL_SHORTCUT && Fl::modal() == nullptr) {
+    if (scale_key()) return 1;
     if (const std::optional<controls::Key> key = game_key_of_event()) {
       controls::press_key(window_, *key);
       return 1;
@@ -84,37 +101,91 @@ int MainWindowView::handle(int event) {
   return Fl_Double_Window::handle(event);
 }
 
+void MainWindowView::resize(int x, int y, int w, int h) {
+  Fl_Double_Window::resize(x, y, w, h);
+  const controls::Rect sized = client_area(sized_for_);
+  lay_out(w == sized.w && h == sized.h ? sized_for_ : fitting_scale(w, h));
+}
+
+bool MainWindowView::scale_key() {
+  const int key = Fl::event_key();
+  if (key == FL_F + 11 && !Fl::event_state(FL_SHIFT | FL_CTRL | FL_ALT | FL_META)) {
+    fullscreen_active() ? fullscreen_off() : fullscreen();
+    return true;
+  }
+  if (!Fl::event_state(FL_CTRL) || Fl::event_state(FL_ALT | FL_META)) return false;
+  // Plus shares its key with '=' on most layouts; Ctrl+= counts too, as it
+  // does in other programs.
+  const std::string_view text = Fl::event_text();
+  if (key == '=' || key == '+' || key == FL_KP + '+' || text == "+") {
+    rescale(controls::scale_step(scale_, 1));
+  } else if (key == '-' || key == FL_KP + '-') {
+    rescale(controls::scale_step(scale_, -1));
+  } else if (key == '0' || key == FL_KP + '0') {
+    rescale(start_scale_);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void MainWindowView::rescale(double scale) {
+  sized_for_ = scale;
+  if (fullscreen_active()) {
+    lay_out(std::min(scale, fitting_scale(w(), h())));
+    return;
+  }
+  const controls::Rect sized = client_area(scale);
+  size(sized.w, sized.h);
+}
+
+void MainWindowView::lay_out(double scale) {
+  const controls::Rect layout = client_area(scale);
+  const int left = std::max(0, (w() - layout.w) / 2), top = std::max(0, (h() - layout.h) / 2);
+  for (ScaledView* view : views_) view->lay_out(scale, left, top);
+  if (scale != std::exchange(scale_, scale)) refit_.sizes_changed();
+  // The icon changes by quarters, not at every size of a drag.
+  const double icon_scale = controls::to_quarter(scale);
+  if (icon_scale != std::exchange(icon_scale_, icon_scale)) {
+    std::vector<const Fl_RGB_Image*> images = app_icons(icon_scale);
+    icons(images.data(), static_cast<int>(images.size()));
+  }
+  redraw();
+}
+
 void MainWindowView::create_controls() {
+  namespace layout = controls::layout;
   using Lines = LabelView::Lines;
   const Fonts& f = fonts();
   const TextLook row_letter{f.heiti_bold, 56, colours::blue, FL_ALIGN_CENTER};
   const TextLook column_digit{f.heiti_bold, 56, colours::red, FL_ALIGN_CENTER};
+  const auto add = [this](auto* view) { views_.push_back(view); };
+  const auto stretched = [this] { refit_.picture_stretched(); };
 
   // Created in this order, the cell A1 first and the prompt last, so that
   // later controls lie above earlier ones and Tab visits them in this order.
-  new PictureBoxView(window_.cells[0], 33, 31);
-  new ButtonView(window_.refresh_button, 167, 576, 80, 32, f.default_face, default_gui_font_size);
-  const int columns[] = {33, 154, 275, 396};
-  const int rows[] = {31, 167, 303, 441};
+  add(new PictureBoxView(window_.cells[0], layout::cell(1), stretched));
+  add(new ButtonView(window_.refresh_button, layout::refresh_button, f.default_face,
+                     default_gui_font_size));
   for (int cell = 2; cell <= 16; ++cell)
-    new PictureBoxView(window_.cells[cell - 1], columns[(cell - 1) % 4], rows[(cell - 1) / 4]);
-  new ButtonView(window_.start_button, 296, 576, 80, 32, f.default_face, default_gui_font_size);
-  new LabelView(window_.column_header, 33, 5, 459, 21,
-                {f.heiti_bold, 29, colours::red, FL_ALIGN_LEFT}, Lines::one);
-  new LabelView(window_.row_header, 0, 35, 32, 536,
-                {f.heiti_bold, 29, colours::blue, FL_ALIGN_CENTER}, Lines::several);
-  new PictureBoxView(window_.target, 156, 48);
-  const int selector_lefts[] = {148, 217, 286, 356};
+    add(new PictureBoxView(window_.cells[cell - 1], layout::cell(cell), stretched));
+  add(new ButtonView(window_.start_button, layout::start_button, f.default_face,
+                     default_gui_font_size));
+  add(new LabelView(window_.column_header, layout::column_header,
+                    {f.heiti_bold, 29, colours::red, FL_ALIGN_LEFT}, Lines::one));
+  add(new LabelView(window_.row_header, layout::row_header,
+                    {f.heiti_bold, 29, colours::blue, FL_ALIGN_CENTER}, Lines::several));
+  add(new PictureBoxView(window_.target, layout::target, stretched));
   for (int i = 0; i < 4; ++i)
-    new LabelView(window_.row_selectors[i], selector_lefts[i], 304, 45, 45, row_letter, Lines::one);
+    add(new LabelView(window_.row_selectors[i], layout::selector(i), row_letter, Lines::one));
   for (int i = 0; i < 4; ++i)
-    new LabelView(window_.column_selectors[i], selector_lefts[i], 304, 45, 45, column_digit,
-                  Lines::one);
-  new EditBoxView(window_.guess, 236, 373, 80, 68,
-                  {f.heiti_bold, 64, colours::dark_green, FL_ALIGN_CENTER}, colours::button_face);
-  new ButtonView(window_.confirm_button, 236, 452, 80, 32, f.default_face, 21);
-  new LabelView(window_.prompt, 104, 1, 334, 44,
-                {f.default_face_bold, 35, colours::magenta, FL_ALIGN_CENTER}, Lines::one);
+    add(new LabelView(window_.column_selectors[i], layout::selector(i), column_digit, Lines::one));
+  add(new EditBoxView(window_.guess, layout::guess,
+                      {f.heiti_bold, 64, colours::dark_green, FL_ALIGN_CENTER},
+                      colours::button_face));
+  add(new ButtonView(window_.confirm_button, layout::confirm_button, f.default_face, 21));
+  add(new LabelView(window_.prompt, layout::prompt,
+                    {f.default_face_bold, 35, colours::magenta, FL_ALIGN_CENTER}, Lines::one));
 }
 
 }  // namespace quemira::ui

@@ -2,28 +2,54 @@
 
 #include <FL/Fl_Double_Window.H>
 
+#include <vector>
+
 #include "controls/main_window.h"
 #include "ui/folder_input.h"
 #include "ui/held_keys.h"
+#include "ui/picture_refit.h"
 
 namespace quemira::ui {
 
+class ScaledView;
+
 // The main window on screen: its frame, caption and the widgets of its 34
-// controls. Closing it (close box, Esc or Ctrl+Q) marks the window state
-// closed. The game's keys are played here, beside the mouse.
+// controls, laid out at a scale. Closing it (close box, Esc or Ctrl+Q) marks
+// the window state closed. The game's keys are played here, beside the mouse.
 class MainWindowView : public Fl_Double_Window, public KeysOncePerPress {
  public:
-  explicit MainWindowView(controls::MainWindow& window);
+  MainWindowView(controls::MainWindow& window, double scale);
   ~MainWindowView() override;
+
+  void resize(int x, int y, int w, int h) override;
+  // The scale the controls are laid out at now.
+  double scale() const { return scale_; }
 
  protected:
   int handle(int event) override;
 
  private:
   void create_controls();
+  // Ctrl+plus, Ctrl+minus and Ctrl+0 step the scale; F11 toggles
+  // fullscreen. Says whether the key was one of them.
+  bool scale_key();
+  // Sizes the window for the scale; in fullscreen the layout takes it as far
+  // as it fits.
+  void rescale(double scale);
+  // Lays the controls out at the scale, centred in the client area.
+  void lay_out(double scale);
 
   controls::MainWindow& window_;
   FolderInput folder_input_{window_};
+  // The scale the window was last sized for: at exactly that size it keeps
+  // it, rather than a scale worked back from the size.
+  double sized_for_;
+  // What Ctrl+0 goes back to.
+  double start_scale_;
+  double scale_ = 0;
+  double icon_scale_ = 0;
+  std::vector<ScaledView*> views_;
+  PictureRefit refit_{window_};
 };
 
 }  // namespace quemira::ui

@@ -11,7 +11,9 @@
 
 #include "core/fatal_error.h"
 #include "core/platform.h"
+#include "ui/main_window_view.h"
 #include "ui/message_box.h"
+#include "ui/wait_cursor.h"
 
 namespace quemira::ui {
 
@@ -54,17 +56,24 @@ std::string toolkit_reason(const char* format, va_list arguments) {
   return reason;
 }
 
-void use_toolkit_platform(Fl_Window& main_window) {
+void use_toolkit_platform(MainWindowView& main_window) {
   Fl::fatal = display_lost;
   watch_connection();
   core::Platform& platform = core::platform();
-  platform.message_box = show_message_box;
+  // Boxes and the cursor are drawn at the window's scale at the moment.
+  platform.message_box = [&main_window](const core::Text& title, const core::Text& text,
+                                        core::BoxIcon icon) {
+    show_message_box(title, text, icon, main_window.scale());
+  };
   platform.process_pending_events = [] { Fl::check(); };
   // A refresh can run nested in another's event pump: the cursor stays busy
   // until the outermost one ends.
   platform.show_wait_cursor = [&main_window, depth = 0](bool busy) mutable {
     depth += busy ? 1 : -1;
-    main_window.cursor(depth > 0 ? FL_CURSOR_WAIT : FL_CURSOR_DEFAULT);
+    if (depth > 0)
+      show_wait_cursor(main_window, main_window.scale());
+    else
+      main_window.cursor(FL_CURSOR_DEFAULT);
     Fl::flush();
   };
 }

@@ -94,9 +94,16 @@ TEST_F(CommandLine, EachOptionEndsAsItShouldWithoutAWindow) {
       {{"--colour"}, 2, "", "unknown option: --colour"},
       {{"-h"}, 2, "", "unknown option: -h"},
       {{"pictures"}, 2, "", "unexpected argument: pictures"},
+      {{"--scale"}, 2, "", "--scale needs a number"},
+      {{"--scale", "0.4"}, 2, "", "--scale needs a number from 0.5 to 4: 0.4"},
+      {{"--scale=5"}, 2, "", "from 0.5 to 4: 5"},
+      {{"--scale", "2x"}, 2, "", "from 0.5 to 4: 2x"},
+      {{"--scale", "nan"}, 2, "", "from 0.5 to 4: nan"},
       // A good folder is taken, and the game goes on to its window.
       {{"--pictures", pictures.string()}, 255, "", window_failure},
       {{"--pictures=" + pictures.string()}, 255, "", window_failure},
+      {{"--scale", "1.5"}, 255, "", window_failure},
+      {{"--scale=4"}, 255, "", window_failure},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "quemira " << testing::PrintToString(c.arguments));

@@ -211,7 +211,8 @@ class ScopedVariable {
 // $DISPLAY names it while it lives.
 class PrivateDisplay {
  public:
-  PrivateDisplay() {
+  // A screen of that size and depth, as Xvfb spells it.
+  explicit PrivateDisplay(const std::string& screen = "1280x1024x24") {
     // The server picks a free display number itself and writes it to fd 3.
     int number_pipe[2];
     if (pipe(number_pipe) != 0) return;
@@ -221,7 +222,7 @@ class PrivateDisplay {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const char* argv[] = {"Xvfb",         "-displayfd", "3",   "-screen",  "0",
-                          "1280x1024x24", "-nolisten",  "tcp", "-noreset", nullptr};
+                          screen.c_str(), "-nolisten",  "tcp", "-noreset", nullptr};
     if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
       pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);

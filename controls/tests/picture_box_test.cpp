@@ -231,5 +231,46 @@ TEST_F(PictureBoxTest, NewPictureStopsTheAnimation) {
   EXPECT_FALSE(clock.wake_up_pending());
 }
 
+TEST_F(PictureBoxTest, ANewSizeKeepsTheBytesAndShowsThePictureAsPreparedUntilPreparedAgain) {
+  constexpr Rgb red{255, 0, 0};
+  constexpr Rgb blue{0, 0, 255};
+  cell.set_picture(red_blue_gif(folder, 10));
+  const core::SharedBytes held = cell.picture();
+  cell.paint();
+  clock.advance(150);  // into the blue frame, due to give way at 200
+
+  cell.set_inner_size(200, 250);
+  EXPECT_TRUE(cell.prepared_for_another_size());
+  EXPECT_EQ(cell.paint().width, cell_inner_width) << "the picture as it was, to be stretched";
+  EXPECT_TRUE(only(cell.paint(), blue));
+
+  cell.set_picture(
+      picture::prepare_picture(cell.picture(), 200, 250, white, picture::Resampling::smooth));
+  EXPECT_FALSE(cell.prepared_for_another_size());
+  EXPECT_EQ(&cell.picture().bytes(), &held.bytes()) << "the very bytes, not a copy";
+  EXPECT_EQ(cell.paint().width, 200);
+  EXPECT_TRUE(only(cell.paint(), blue)) << "the animation goes on where it stood";
+  clock.advance(50);
+  EXPECT_TRUE(only(cell.paint(), red));
+
+  // Equal bytes read anew are another picture: it starts from its first frame.
+  cell.set_picture(core::SharedBytes(ByteData(held.bytes())));
+  clock.advance(50);
+  EXPECT_TRUE(only(cell.paint(), red));
+
+  // An empty box, or bytes that are no picture, show the background at the
+  // new size at once.
+  for (const ByteData& data : {ByteData{}, bytes("not a picture")}) {
+    target.set_picture(core::SharedBytes(ByteData(data)));
+    target.set_inner_size(300, 320);
+    EXPECT_FALSE(target.prepared_for_another_size());
+    EXPECT_EQ(target.paint().width, 300);
+    EXPECT_EQ(target.paint().height, 320);
+    EXPECT_TRUE(only(target.paint(), button_face));
+    EXPECT_EQ(target.picture().bytes(), data);
+    target.set_inner_size(target_inner_width, target_inner_height);
+  }
+}
+
 }  // namespace
 }  // namespace quemira::controls

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "app/tests/desktop.h"
+
+namespace quemira::desktop {
+namespace {
+
+const Rgb white{255, 255, 255}, face{240, 240, 240}, frame{100, 100, 100};
+
+std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// The part of a screenshot at (x, y) of the other's size equals it, pixel for
+// pixel.
+bool same_pixels(const Screenshot& shot, int x, int y, const Screenshot& part) {
+  for (int row = 0; row < part.height; ++row)
+    for (int column = 0; column < part.width; ++column)
+      if (!(shot.at(x + column, y + row) == part.at(column, row))) return false;
+  return true;
+}
+
+// The layout at scale s, centred in a client area the size of the shot: the
+// board's outer frame lines stand where the game's rounding puts them, and
+// everything around the layout is bare face colour.
+void expect_layout(const Screenshot& shot, double s) {
+  const auto edge = [s](int at) { return static_cast<int>(std::lround(at * s)); };
+  const int x = (shot.width - edge(531)) / 2, y = (shot.height - edge(614)) / 2;
+  const int left = x + edge(33), top = y + edge(31);
+  const int right = x + edge(396 + 115), bottom = y + edge(441 + 130);
+  EXPECT_EQ(shot.at(left, top), frame);
+  EXPECT_EQ(shot.at(right - 1, bottom - 1), frame);
+  EXPECT_EQ(shot.at(left - 1, top - 1), face);
+  EXPECT_EQ(shot.at(right, bottom), face);
+  const int around[][4] = {{0, 0, shot.width, y},
+                           {0, y + edge(614), shot.width, shot.height - y - edge(614)},
+                           {0, 0, x, shot.height},
+                           {x + edge(531), 0, shot.width - x - edge(531), shot.height}};
+  for (const auto& band : around)
+    EXPECT_EQ(shot.count(band[0], band[1], band[2], band[3], face), band[2] * band[3]);
+}
+
+TEST(Scale, ALargerWindowScalesTheLayoutToFitCentredAndTheKeysStepIt) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  TempFolder folder;
+  Game game(QUEMIRA_EXECUTABLE, folder.path);
+  ASSERT_TRUE(game.has_window());
+
+  // Wider than the layout for its height: the height decides, and the
+  // layout stands centred across; then the other way round.
+  for (const auto [width, height] : {std::pair{800, 700}, std::pair{600, 780}}) {
+    SCOPED_TRACE(testing::Message() << width << " x " << height);
+    std::system(("xdotool windowsize --sync " + game.window() + " " + std::to_string(width) + " " +
+                 std::to_string(height))
+                    .c_str());
+    settle();
+    const Screenshot shot = game.screenshot("resized");
+    ASSERT_EQ(shot.width, width);
+    ASSERT_EQ(shot.height, height);
+    expect_layout(shot, std::min(width / 531.0, height / 614.0));
+  }
+
+  game.focus();
+  const struct {
+    std::string key;
+    int width, height;
+  } steps[] = {{"ctrl+0", 531, 614},     {"ctrl+plus", 664, 768}, {"ctrl+equal", 797, 921},
+               {"ctrl+minus", 664, 768}, {"ctrl+0", 531, 614},    {"ctrl+minus", 398, 461},
+               {"ctrl+minus", 266, 307}, {"ctrl+minus", 266, 307}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.key);
+    game.key(step.key);
+    // A screenshot would cut off what lies past the screen's edge.
+    EXPECT_EQ(output_of("xdotool getwindowgeometry " + game.window() + " | grep Geometry"),
+              "  Geometry: " + std::to_string(step.width) + "x" + std::to_string(step.height));
+  }
+  game.key("ctrl+0");
+
+  // Fullscreen on a 1280 x 1024 screen: the height decides.
+  game.key("F11");
+  const std::string root = folder.path / "root.png";
+  std::system(("import -window root " + root).c_str());
+  const std::optional<Screenshot> screen = read_png(root);
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(screen->width, 1280);
+  expect_layout(*screen, 1024.0 / 614);
+}
+
+// Whether cell A1 at its place at that scale shows the photo rendered at
+// the size inside its border.
+bool shows_rendered(const Screenshot& shot, const fs::path& photo, int x, int y, int w, int h,
+                    const fs::path& folder) {
+  const std::string rendered = folder / "rendered.png";
+  const std::string command = std::string(QUEMIRA_PICTURE_RENDER) + " '" + photo.string() + "' " +
+                              std::to_string(w) + " " + std::to_string(h) + " white " + rendered;
+  if (std::system(command.c_str()) != 0) return false;
+  const std::optional<Screenshot> picture = read_png(rendered);
+  return picture && picture->width == w && same_pixels(shot, x, y, *picture);
+}
+
+TEST(Scale, PicturesArePreparedAgainFromTheirBytesOnceTheSizeHoldsStill) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  TempFolder folder;
+  const fs::path photo = fs::path(QUEMIRA_SOURCE_DIR) / utf8(u8"samples/图片/风景/彩虹.jpg");
+  fs::create_directories(folder.path / utf8(u8"图片/一"));
+  fs::copy_file(photo, folder.path / utf8(u8"图片/一/彩虹.jpg"));
+  Game game(QUEMIRA_EXECUTABLE, folder.path);
+  ASSERT_TRUE(game.has_window());
+  game.click(167 + 40, 576 + 16);
+  EXPECT_TRUE(shows_rendered(game.screenshot("1x"), photo, 34, 32, 113, 128, folder.path));
+
+  // At 1.25 cell A1 spans 41 to 185 across and 39 to 201 down, its border
+  // one pixel wide.
+  game.focus();
+  std::system("xdotool key ctrl+plus");
+  const Screenshot meanwhile = game.screenshot("meanwhile");
+  EXPECT_LT(meanwhile.count(42, 40, 142, 160, white), 142 * 160 / 2)
+      << "the old picture stretched, not an empty box";
+  settle(1000);
+  EXPECT_TRUE(shows_rendered(game.screenshot("1.25x"), photo, 42, 40, 142, 160, folder.path));
+
+  game.key("ctrl+0");
+  settle(1000);
+  EXPECT_TRUE(shows_rendered(game.screenshot("back"), photo, 34, 32, 113, 128, folder.path));
+}
+
+// The size of the help box at that scale, as the window manager sees it.
+std::string help_box_geometry(const fs::path& folder, const std::string& scale) {
+  Game game(QUEMIRA_EXECUTABLE, {"--pictures", folder.string(), "--scale", scale});
+  if (!game.has_window()) return {};
+  game.focus();
+  game.key("F1");
+  const std::string box = window_named(utf8(u8"帮助"));
+  if (box.empty()) return {};
+  const std::string geometry = output_of("xdotool getwindowgeometry --shell " + box);
+  game.key("Escape");
+  return geometry;
+}
+
+int field(const std::string& shell, const std::string& name) {
+  const std::size_t at = shell.find(name + "=");
+  return at == std::string::npos ? 0 : std::atoi(shell.c_str() + at + name.size() + 1);
+}
+
+TEST(Scale, TheHelpBoxIsDrawnAtTheWindowsScale) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  TempFolder folder;
+  const std::string one = help_box_geometry(folder.path, "1");
+  const std::string larger = help_box_geometry(folder.path, "1.5");
+  ASSERT_GT(field(one, "WIDTH"), 0) << one;
+  // Text widths round by the glyph, so the box grows nearly, not exactly, as
+  // the scale does.
+  EXPECT_NEAR(field(larger, "WIDTH"), field(one, "WIDTH") * 1.5, field(one, "WIDTH") * 0.05);
+  EXPECT_NEAR(field(larger, "HEIGHT"), field(one, "HEIGHT") * 1.5, field(one, "HEIGHT") * 0.05);
+}
+
+TEST(Scale, DesktopAtTwiceTheDotsDrawsTheWindowTwiceAsLargeWithPicturesDecodedToFit) {
+  // A screen the doubled window fits on, with the desktop's resources saying
+  // 192 dots per inch.
+  PrivateDisplay display("2560x1600x24");
+  ASSERT_TRUE(display.started()) << "no Xvfb of our own";
+  ASSERT_EQ(std::system("echo 'Xft.dpi: 192' | xrdb -merge"), 0);
+  TempFolder folder;
+  const fs::path photo = fs::path(QUEMIRA_SOURCE_DIR) / utf8(u8"samples/图片/风景/彩虹.jpg");
+  fs::create_directories(folder.path / utf8(u8"图片/一"));
+  fs::copy_file(photo, folder.path / utf8(u8"图片/一/彩虹.jpg"));
+  Game game(QUEMIRA_EXECUTABLE, folder.path);
+  ASSERT_TRUE(game.has_window());
+
+  const Screenshot empty = game.screenshot("empty");
+  ASSERT_EQ(empty.width, 1062);
+  ASSERT_EQ(empty.height, 1228);
+  const int lefts[] = {66, 308, 550, 792}, tops[] = {62, 334, 606, 882};
+  for (int top : tops) {
+    for (int left : lefts) {
+      SCOPED_TRACE(testing::Message() << "cell at " << left << "," << top);
+      EXPECT_EQ(empty.count(left + 2, top + 2, 226, 256, white), 226 * 256);
+      EXPECT_EQ(empty.count(left, top, 230, 2, frame), 230 * 2);
+      EXPECT_EQ(empty.count(left, top + 258, 230, 2, frame), 230 * 2);
+      EXPECT_EQ(empty.count(left, top, 2, 260, frame), 2 * 260);
+      EXPECT_EQ(empty.count(left + 228, top, 2, 260, frame), 2 * 260);
+    }
+  }
+
+  game.click((167 + 40) * 2, (576 + 16) * 2);
+  EXPECT_TRUE(
+      shows_rendered(game.screenshot("board"), photo, 66 + 2, 62 + 2, 226, 256, folder.path))
+      << "cell A1 shows the photo decoded at 226 x 256";
+}
+
+}  // namespace
+}  // namespace quemira::desktop

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+
+namespace quemira::controls {
+
+// A control's place in the window's client area: left, top, width, height.
+struct Rect {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+// Where everything stands at scale 1; every other scale multiplies these.
+namespace layout {
+
+// The client area the controls were laid out in.
+inline constexpr int width = 531;
+inline constexpr int height = 614;
+
+// The board: four columns and four rows of cells. The gap between rows C and
+// D is two pixels wider than the others.
+inline constexpr std::array<int, 4> cell_lefts{33, 154, 275, 396};
+inline constexpr std::array<int, 4> cell_tops{31, 167, 303, 441};
+inline constexpr int cell_width = 115;
+inline constexpr int cell_height = 130;
+
+// The line around every picture box, inside its place.
+inline constexpr int picture_border = 1;
+
+inline constexpr Rect target{156, 48, 232, 248};
+inline constexpr Rect column_header{33, 5, 459, 21};
+inline constexpr Rect row_header{0, 35, 32, 536};
+inline constexpr Rect prompt{104, 1, 334, 44};
+// The row and the column selectors share these four places.
+inline constexpr std::array<int, 4> selector_lefts{148, 217, 286, 356};
+inline constexpr int selector_top = 304;
+inline constexpr int selector_side = 45;
+inline constexpr Rect guess{236, 373, 80, 68};
+inline constexpr Rect refresh_button{167, 576, 80, 32};
+inline constexpr Rect start_button{296, 576, 80, 32};
+inline constexpr Rect confirm_button{236, 452, 80, 32};
+
+// Cell k (1 to 16), row by row.
+constexpr Rect cell(int k) {
+  return {cell_lefts[(k - 1) % 4], cell_tops[(k - 1) / 4], cell_width, cell_height};
+}
+
+// Selector place i (0 to 3).
+constexpr Rect selector(int i) {
+  return {selector_lefts[i], selector_top, selector_side, selector_side};
+}
+
+}  // namespace layout
+
+// A length at scale s, rounded to the nearest pixel and never below one:
+// font sizes and line widths.
+int scaled(int length, double s);
+
+// A place at scale s. Each edge is rounded on its own, so that controls whose
+// edges meet or line up at scale 1 still do at every scale; a width or height
+// may differ by a pixel from the rounded product.
+Rect scaled(const Rect& place, double s);
+
+}  // namespace quemira::controls

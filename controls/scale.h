@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace quemira::controls {
+
+// How many times its designed size the window is drawn. Chosen scales come in
+// quarters, between these bounds.
+inline constexpr double least_scale = 0.5;
+inline constexpr double most_scale = 4.0;
+
+// What the player and the desktop ask for, strongest first: the --scale
+// option, an integer GDK_SCALE, and the X resource Xft.dpi over 96. Absent
+// or unusable values give way to the next; with none the scale is 1.
+struct ScaleRequests {
+  std::optional<double> option;
+  std::optional<std::string_view> gdk_scale;
+  std::optional<std::string_view> xft_dpi;
+};
+
+double start_scale(const ScaleRequests& requests);
+
+// The scale that the text of a --scale option spells, when it lies within
+// the bounds.
+std::optional<double> scale_option(std::string_view text);
+
+// The nearest quarter to the value, kept within the bounds.
+double to_quarter(double value);
+
+// The next quarter above (steps > 0) or below (steps < 0) the scale, within
+// the bounds; a scale between quarters goes to the nearer one in that
+// direction.
+double scale_step(double scale, int steps);
+
+}  // namespace quemira::controls

@@ -52,7 +52,7 @@ TEST(Scale, ALargerWindowScalesTheLayoutToFitCentredAndTheKeysStepIt) {
 
   // Wider than the layout for its height: the height decides, and the
   // layout stands centred across; then the other way round.
-  for (const auto [width, height] : {std::pair{800, 700}, std::pair{600, 780}}) {
+  for (const auto& [width, height] : {std::pair{800, 700}, std::pair{600, 780}}) {
     SCOPED_TRACE(testing::Message() << width << " x " << height);
     std::system(("xdotool windowsize --sync " + game.window() + " " + std::to_string(width) + " " +
                  std::to_string(height))

@@ -43,7 +43,9 @@ TEST(PrepareAgain, BoxesTakeTheirOwnBytesAtTheNewSizeUnlessOthersCameMeanwhile) 
               refreshed_meanwhile ? &read_anew.bytes() : &red.bytes());
     EXPECT_EQ(&window.cells[0].picture().bytes(), &red.bytes());
     EXPECT_EQ(window.cells[0].prepared_for_another_size(), refreshed_meanwhile);
-    if (!refreshed_meanwhile) EXPECT_EQ(window.cells[0].paint().width, 200);
+    if (!refreshed_meanwhile) {
+      EXPECT_EQ(window.cells[0].paint().width, 200);
+    }
     EXPECT_EQ(window.cells[2].paint().width, 200) << "an empty box needs no preparing";
   }
   core::platform() = saved;

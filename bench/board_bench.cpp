@@ -27,7 +27,8 @@ namespace {
 
 using namespace quemira;
 namespace fs = std::filesystem;
-using bench::run;
+using bench::longest_away;
+using bench::make_photo;
 using bench::seconds;
 
 constexpr int photo_width = 6000;
@@ -58,26 +59,6 @@ struct Game {
   game::GameState state;
 };
 
-// The longest the event loop waits for its turn while `work` runs: from the
-// start to the first round of events, between rounds, and from the last to
-// the end.
-double longest_away(const std::function<void()>& work) {
-  using Clock = std::chrono::steady_clock;
-  core::Platform& platform = core::platform();
-  const std::function<void()> saved = platform.process_pending_events;
-  Clock::time_point last = Clock::now();
-  Clock::duration longest{};
-  platform.process_pending_events = [&] {
-    const Clock::time_point now = Clock::now();
-    longest = std::max(longest, now - last);
-    last = now;
-  };
-  work();
-  longest = std::max(longest, Clock::now() - last);
-  platform.process_pending_events = saved;
-  return std::chrono::duration<double>(longest).count();
-}
-
 }  // namespace
 
 int main() {
@@ -88,9 +69,7 @@ int main() {
   fs::create_directories(folder);
   const fs::path photo = top / "photo.jpg";
   std::fprintf(stderr, "making %s\n", photo.c_str());
-  if (!run({"convert", "-seed", "7", "-size",
-            std::to_string(photo_width) + "x" + std::to_string(photo_height), "plasma:fractal",
-            "-quality", "90", photo.string()})) {
+  if (!make_photo(photo, photo_width, photo_height)) {
     std::fprintf(stderr, "board_bench: convert could not make %s\n", photo.c_str());
     return 1;
   }

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the benchmark programs share: running a command that makes a fixture,
-// reading a fixture back, timing work and reading this process's resident
-// memory.
+// reading a fixture back, timing work, how long the event loop waits while
+// work runs, and reading this process's resident memory.
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/byte_data.h"
+#include "core/platform.h"
 
 extern char** environ;
 
@@ -69,6 +70,35 @@ std::array<double, count> interleaved_medians(
   std::array<double, count> medians;
   for (std::size_t i = 0; i < count; ++i) medians[i] = median(times[i]);
   return medians;
+}
+
+// The longest the event loop waits for its turn while `work` runs: from the
+// start to the first round of events, between rounds, and from the last to
+// the end. Each round still handles the events, where there is a display.
+inline double longest_away(const std::function<void()>& work) {
+  using Clock = std::chrono::steady_clock;
+  core::Platform& platform = core::platform();
+  const std::function<void()> saved = platform.process_pending_events;
+  Clock::time_point last = Clock::now();
+  Clock::duration longest{};
+  platform.process_pending_events = [&] {
+    const Clock::time_point now = Clock::now();
+    longest = std::max(longest, now - last);
+    last = now;
+    if (saved) saved();
+  };
+  work();
+  longest = std::max(longest, Clock::now() - last);
+  platform.process_pending_events = saved;
+  return std::chrono::duration<double>(longest).count();
+}
+
+// A width x height photo-like JPEG made by ImageMagick, or false when it
+// could not be made.
+inline bool make_photo(const std::filesystem::path& path, int width, int height) {
+  return run({"convert", "-seed", "7", "-size",
+              std::to_string(width) + "x" + std::to_string(height), "plasma:fractal", "-quality",
+              "90", path.string()});
 }
 
 // Resident memory in bytes: "VmRSS" now, or "VmHWM" at its peak.

@@ -239,9 +239,7 @@ void print_walk_against_floor(const char* what, const core::Text& chosen_folder,
 std::vector<core::Text> build_flat_folder(const fs::path& folder) {
   fs::create_directories(folder);
   const fs::path photo = folder.parent_path() / "photo.jpg";
-  if (!bench::run({"convert", "-seed", "7", "-size",
-                   std::to_string(photo_width) + "x" + std::to_string(photo_height),
-                   "plasma:fractal", "-quality", "90", photo.string()})) {
+  if (!bench::make_photo(photo, photo_width, photo_height)) {
     std::fprintf(stderr, "refresh_bench: convert could not make %s\n", photo.c_str());
     std::exit(1);
   }

@@ -30,6 +30,8 @@ namespace {
 
 using namespace quemira;
 namespace fs = std::filesystem;
+using bench::longest_away;
+using bench::make_photo;
 using bench::run;
 using bench::seconds;
 
@@ -44,25 +46,6 @@ void row(const char* what, const char* pattern, double value) {
 }
 
 double best(const std::vector<double>& times) { return *std::ranges::min_element(times); }
-
-// The longest the event loop waits for its turn while `work` runs.
-double longest_away(const std::function<void()>& work) {
-  using Clock = std::chrono::steady_clock;
-  core::Platform& platform = core::platform();
-  const std::function<void()> saved = platform.process_pending_events;
-  Clock::time_point last = Clock::now();
-  Clock::duration longest{};
-  platform.process_pending_events = [&] {
-    const Clock::time_point now = Clock::now();
-    longest = std::max(longest, now - last);
-    last = now;
-    if (saved) saved();
-  };
-  work();
-  longest = std::max(longest, Clock::now() - last);
-  platform.process_pending_events = saved;
-  return std::chrono::duration<double>(longest).count();
-}
 
 std::vector<controls::PictureBox*> boxes_of(controls::MainWindow& window) {
   std::vector<controls::PictureBox*> boxes;
@@ -145,9 +128,7 @@ int main(int argc, char** argv) {
   const fs::path top = pattern;
   const fs::path photo = top / "photo.jpg";
   std::fprintf(stderr, "making %s\n", photo.c_str());
-  if (!run({"convert", "-seed", "7", "-size",
-            std::to_string(photo_width) + "x" + std::to_string(photo_height), "plasma:fractal",
-            "-quality", "90", photo.string()})) {
+  if (!make_photo(photo, photo_width, photo_height)) {
     std::fprintf(stderr, "scale_bench: convert could not make %s\n", photo.c_str());
     return 1;
   }

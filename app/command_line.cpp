@@ -90,16 +90,14 @@ core::Text shown(std::string_view argument) {
   return core::text_from_utf8(argument).value_or(core::Text("?"));
 }
 
-// The argument comes from the file system as UTF-8 and is used there again
-// after the program's text conversion, so a name that does not survive it is
-// refused here rather than missed later.
+// The argument is a file system name, bytes that need not be UTF-8; held as
+// the game holds every name, it reaches the file system again unchanged.
 core::Text picture_root_from(std::string_view argument) {
-  const std::optional<core::Text> folder = core::text_from_utf8(argument);
-  if (!folder) refuse("图片文件夹的名字不是 UTF-8 / the picture folder name is not UTF-8");
+  const core::Text folder = core::text_from_name(argument);
   struct stat status {};
   if (stat(std::string(argument).c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
-    refuse(core::concat("没有这个文件夹 / no such folder: ", *folder));
-  return core::text_right(*folder, 1) == "/" ? *folder : core::concat(*folder, "/");
+    refuse(core::concat("没有这个文件夹 / no such folder: ", folder));
+  return core::text_right(folder, 1) == "/" ? folder : core::concat(folder, "/");
 }
 
 double scale_from(std::string_view argument) {

@@ -114,7 +114,7 @@ std::optional<core::Text> remembered_folder(const std::string& settings) {
     folder = line.substr(folder_key.size());
   }
   if (!folder || !folder->starts_with('/')) return std::nullopt;
-  return core::text_from_utf8(*folder);
+  return core::text_from_name(*folder);
 }
 
 bool remember_folder(const std::string& settings, const core::Text& folder) {

@@ -31,9 +31,9 @@ bool FolderInput::choose_on_key(int event, const Fl_Widget& receiver) {
   chooser.title(title.c_str());
   // 0 is a folder chosen; cancel and failure change nothing.
   if (chooser.show() != 0 || chooser.filename() == nullptr) return true;
-  if (const std::optional<core::Text> folder = core::text_from_utf8(chooser.filename());
-      folder && !folder->empty() && window_.folder_named)
-    window_.folder_named(*folder);
+  if (const core::Text folder = core::text_from_name(chooser.filename());
+      !folder.empty() && window_.folder_named)
+    window_.folder_named(folder);
   return true;
 }
 
@@ -51,12 +51,12 @@ bool FolderInput::take_drop(int event, Fl_Widget& receiver) {
     case FL_PASTE: {
       const std::optional<std::string> folder = core::dropped_folder(
           std::string_view(Fl::event_text(), static_cast<std::size_t>(Fl::event_length())));
-      const std::optional<core::Text> text = folder ? core::text_from_utf8(*folder) : std::nullopt;
-      if (!text) return true;
+      if (!folder) return true;
+      const core::Text text = core::text_from_name(*folder);
       // The toolkit is still inside the drop's selection event, which it
       // finishes after this returns; a refresh handles events meanwhile, so
       // it waits for the next turn of the event loop.
-      dropped_ = *text;
+      dropped_ = text;
       Fl::remove_timeout(hand_over_dropped, this);
       Fl::add_timeout(0.0, hand_over_dropped, this);
       return true;

@@ -71,6 +71,10 @@ class CommandLine : public testing::Test {
 TEST_F(CommandLine, EachOptionEndsAsItShouldWithoutAWindow) {
   const fs::path pictures = scratch_ / utf8(u8"我的图片");
   fs::create_directories(pictures / utf8(u8"猫"));
+  // "图片" in code page 936 bytes, as an archive from a Chinese system leaves
+  // it: no UTF-8, yet a folder like any other.
+  const fs::path code_page_936 = scratch_ / "\xcd\xbc\xc6\xac";
+  fs::create_directories(code_page_936 / "cats");
   std::ofstream(scratch_ / "file.txt") << "not a folder";
   const std::string window_failure = utf8(u8"载入启动窗口失败");
 
@@ -90,7 +94,8 @@ TEST_F(CommandLine, EachOptionEndsAsItShouldWithoutAWindow) {
            "\n"},
       {{"--pictures", (scratch_ / "file.txt").string()}, 2, "", "no such folder"},
       {{"--pictures"}, 2, "", "--pictures needs a folder"},
-      {{"--pictures", "\xff\xfe"}, 2, "", "not UTF-8"},
+      {{"--pictures", "\xff\xfe"}, 2, "", "no such folder"},
+      {{"--pictures", code_page_936.string()}, 255, "", window_failure},
       {{"--colour"}, 2, "", "unknown option: --colour"},
       {{"-h"}, 2, "", "unknown option: -h"},
       {{"pictures"}, 2, "", "unexpected argument: pictures"},

@@ -66,6 +66,11 @@ TEST_F(Settings, RememberTheLastFolderWrittenWholeInPlaceOfTheOld) {
   EXPECT_EQ(remembered_folder(file()), holiday);
   ASSERT_TRUE(remember_folder(file(), pets));
   EXPECT_EQ(remembered_folder(file()), pets);
+  // A name that is no UTF-8 comes back as the same bytes.
+  const core::Text code_page_936 = core::text_from_name("/srv/\xcd\xbc\xc6\xac");
+  ASSERT_TRUE(remember_folder(file(), code_page_936));
+  EXPECT_EQ(remembered_folder(file()), code_page_936);
+  EXPECT_EQ(core::utf8_from_text(*remembered_folder(file())), "/srv/\xcd\xbc\xc6\xac");
   // Only the settings themselves are left, no temporary file beside them.
   const auto entries = std::distance(fs::directory_iterator(top_ / "config/quemira"), {});
   EXPECT_EQ(entries, 1);
@@ -84,7 +89,6 @@ TEST_F(Settings, AFileTheGameDidNotWriteIsIgnored) {
       {"two folders", [&] { write(good + good); }},
       {"a relative folder", [&] { write("pictures=photos\n"); }},
       {"an empty folder", [&] { write("pictures=\n"); }},
-      {"no UTF-8", [&] { write("pictures=/srv/\xff\xfe\n"); }},
       {"a pipe",
        [&] {
          fs::create_directories(top_ / "config/quemira");

@@ -151,7 +151,7 @@ HandMadeGif three_frames() {
 }
 
 Bytes cut(Bytes bytes, std::size_t less) {
-  bytes.resize(bytes.size() - less);
+  bytes.erase(bytes.end() - static_cast<std::ptrdiff_t>(less), bytes.end());
   return bytes;
 }
 

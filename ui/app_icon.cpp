@@ -9,9 +9,11 @@
 namespace quemira::ui {
 
 const std::vector<const Fl_RGB_Image*>& app_icons(double scale) {
-  // The images draw from pixels that must live as long as they do.
-  static std::map<double, std::vector<std::vector<std::uint8_t>>> pixels;
-  static std::map<double, std::vector<const Fl_RGB_Image*>> images;
+  // The images draw from pixels that must live as long as they do, and the
+  // window may hand them to the desktop until the very end: both are kept for
+  // the whole run, never destroyed, so nothing of them is left unreachable.
+  static auto& pixels = *new std::map<double, std::vector<std::vector<std::uint8_t>>>;
+  static auto& images = *new std::map<double, std::vector<const Fl_RGB_Image*>>;
   if (const auto made = images.find(scale); made != images.end()) return made->second;
   std::vector<std::vector<std::uint8_t>>& kept = pixels[scale];
   std::vector<const Fl_RGB_Image*>& icons = images[scale];

@@ -102,12 +102,19 @@ bool shows_rendered(const Screenshot& shot, const fs::path& photo, int x, int y,
   return picture && picture->width == w && same_pixels(shot, x, y, *picture);
 }
 
+// Puts one sample photo into a picture library of one folder under `top` and
+// gives the photo's path in the samples, to render it alike.
+fs::path one_photo_library(const fs::path& top) {
+  const fs::path photo = fs::path(QUEMIRA_SOURCE_DIR) / utf8(u8"samples/图片/风景/彩虹.jpg");
+  fs::create_directories(top / utf8(u8"图片/一"));
+  fs::copy_file(photo, top / utf8(u8"图片/一/彩虹.jpg"));
+  return photo;
+}
+
 TEST(Scale, PicturesArePreparedAgainFromTheirBytesOnceTheSizeHoldsStill) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
   TempFolder folder;
-  const fs::path photo = fs::path(QUEMIRA_SOURCE_DIR) / utf8(u8"samples/图片/风景/彩虹.jpg");
-  fs::create_directories(folder.path / utf8(u8"图片/一"));
-  fs::copy_file(photo, folder.path / utf8(u8"图片/一/彩虹.jpg"));
+  const fs::path photo = one_photo_library(folder.path);
   Game game(QUEMIRA_EXECUTABLE, folder.path);
   ASSERT_TRUE(game.has_window());
   game.click(167 + 40, 576 + 16);
@@ -165,9 +172,7 @@ TEST(Scale, DesktopAtTwiceTheDotsDrawsTheWindowTwiceAsLargeWithPicturesDecodedTo
   ASSERT_TRUE(display.started()) << "no Xvfb of our own";
   ASSERT_EQ(std::system("echo 'Xft.dpi: 192' | xrdb -merge"), 0);
   TempFolder folder;
-  const fs::path photo = fs::path(QUEMIRA_SOURCE_DIR) / utf8(u8"samples/图片/风景/彩虹.jpg");
-  fs::create_directories(folder.path / utf8(u8"图片/一"));
-  fs::copy_file(photo, folder.path / utf8(u8"图片/一/彩虹.jpg"));
+  const fs::path photo = one_photo_library(folder.path);
   Game game(QUEMIRA_EXECUTABLE, folder.path);
   ASSERT_TRUE(game.has_window());
 

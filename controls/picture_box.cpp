@@ -17,7 +17,18 @@ PictureBox::PictureBox(int inner_width, int inner_height, picture::Rgb backgroun
 
 void PictureBox::set_picture(core::SharedBytes bytes) {
   set_picture(picture::prepare_picture(std::move(bytes), inner_width_, inner_height_, background_,
-                                       resampling_));
+                                       resampling_, fit_));
+}
+
+void PictureBox::set_fit(picture::Fit fit) {
+  if (fit == fit_) return;
+  fit_ = fit;
+  if (has_image_) set_picture(picture_);
+}
+
+void PictureBox::set_marked(bool marked) {
+  marked_ = marked;
+  changed();
 }
 
 void PictureBox::set_picture(picture::PreparedPicture prepared) {

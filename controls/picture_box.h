@@ -6,6 +6,7 @@
 #include "controls/control.h"
 #include "core/byte_data.h"
 #include "picture/animation_timer.h"
+#include "picture/fit.h"
 #include "picture/gif_animation.h"
 #include "picture/pixels.h"
 #include "picture/prepared_picture.h"
@@ -14,7 +15,8 @@
 namespace quemira::controls {
 
 // Stores the undecoded bytes of one picture, exactly as set, and shows the
-// image they hold stretched over the area inside its border. The image is
+// image they hold stretched over the area inside its border, or whole in its
+// proportions. The image is
 // decoded once per set picture, straight to the size of that area; a GIF
 // keeps every frame it shows ready at that size.
 class PictureBox : public Control {
@@ -24,12 +26,23 @@ class PictureBox : public Control {
 
   // Decodes the picture for this box.
   void set_picture(core::SharedBytes bytes);
-  // A picture prepared for this box's inner size, background and resampling.
+  // A picture prepared for this box's inner size, background, resampling and
+  // fit.
   // The very bytes the box holds, prepared again for a new size, go on
   // playing from where they stood.
   void set_picture(picture::PreparedPicture prepared);
   // The bytes last set, shared, never copied: they do not change.
   const core::SharedBytes& picture() const { return picture_; }
+
+  // Stretched over the box, or whole in its proportions; a picture held is
+  // prepared again at once for the new fit.
+  void set_fit(picture::Fit fit);
+  picture::Fit fit() const { return fit_; }
+
+  // A thick frame around the box marks it for the player: where the picture
+  // just missed stood.
+  bool marked() const { return marked_; }
+  void set_marked(bool marked);
 
   // What the area inside the border shows now. A GIF starts playing the first
   // time its box is painted.
@@ -55,6 +68,8 @@ class PictureBox : public Control {
   int inner_height_;
   picture::Rgb background_;
   picture::Resampling resampling_;
+  picture::Fit fit_ = picture::Fit::stretch;
+  bool marked_ = false;
   picture::Surface surface_;
   bool has_image_ = false;
   std::optional<picture::GifAnimation> animation_;

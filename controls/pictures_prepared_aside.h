@@ -17,7 +17,7 @@ struct PictureOrder {
 };
 
 // Prepares every order's picture for its box as the box is now (inner size,
-// background, resampling) on up to `threads` worker threads while the calling
+// background, resampling, fit) on up to `threads` worker threads while the calling
 // thread goes on handling window events, then sets them on their boxes in
 // order with no event in between, so that they all appear at once. Once
 // `given_up` says yes after events were handled (the window was closed),

@@ -172,7 +172,7 @@ class Canvas {
 // such a frame shows again rather than the background. This is how the game's animations look,
 // and the animation tests hold them to it.
 OrNoImage<GifAnimation> decode_gif_animation(decode::Bytes data, int width, int height,
-                                             Rgb background, Resampling resampling) {
+                                             Rgb background, Resampling resampling, Fit fit) {
   // A box without pixels takes no picture, as a still picture's sink of no
   // size refuses every one.
   if (width <= 0 || height <= 0) return NoImage::too_large;
@@ -184,6 +184,9 @@ OrNoImage<GifAnimation> decode_gif_animation(decode::Bytes data, int width, int 
   if (!reader.rewind()) return NoImage::corrupt;
   auto canvas = Canvas::make(layout->covered, background);
   if (!canvas) return NoImage::too_large;
+  const Placement placed =
+      placement(reader.screen_width(), reader.screen_height(), width, height, fit);
+  const bool fills_box = placed.width == width && placed.height == height;
 
   const std::size_t frame_bytes = static_cast<std::size_t>(width) * height * 3;
   const std::size_t most_kept = std::max<std::size_t>(1, kept_frames_budget / frame_bytes);
@@ -198,8 +201,9 @@ OrNoImage<GifAnimation> decode_gif_animation(decode::Bytes data, int width, int 
     if (!frame) return reader.failure().value_or(NoImage::corrupt);
     if (!canvas->draw(*frame)) return NoImage::corrupt;
     if (index % step == 0) {
-      Surface& kept = animation.frames.emplace_back(Surface{width, height, {}});
+      Surface& kept = animation.frames.emplace_back(Surface{placed.width, placed.height, {}});
       canvas->show(reader.screen_width(), reader.screen_height(), background, resampling, kept);
+      if (!fills_box) kept = framed_by_background(kept, placed, width, height, background);
     }
     loop_time += delay_milliseconds(*frame);
     if (index % step == step - 1 || index + 1 == layout->frames)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "picture/decode/decoders.h"
+#include "picture/fit.h"
 #include "picture/no_image.h"
 #include "picture/pixels.h"
 #include "picture/stretch.h"
@@ -31,8 +32,10 @@ struct GifAnimation {
 // read anywhere: a GIF cut short or corrupt in a late frame would otherwise
 // play its first frames and then stop. Frames are composed by the GIF rules
 // on a canvas that covers only where frames fall; the rest of the logical
-// screen is background anyway. A pure function, so it may run on any thread.
+// screen is background anyway. Fitted whole, the logical screen is what keeps
+// its proportions. A pure function, so it may run on any thread.
 OrNoImage<GifAnimation> decode_gif_animation(decode::Bytes data, int width, int height,
-                                             Rgb background, Resampling resampling);
+                                             Rgb background, Resampling resampling,
+                                             Fit fit = Fit::stretch);
 
 }  // namespace quemira::picture

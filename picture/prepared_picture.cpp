@@ -38,10 +38,10 @@ Decoded decode_still(decode::Format format, decode::Bytes bytes, int box_width, 
 // The stretched picture at the box's size, upright: the picture is stretched
 // as stored into the box turned back, then turned upright at box size.
 OrNoImage<Surface> still_picture(decode::Format format, decode::Bytes data, int width, int height,
-                                 Rgb background, Resampling resampling) {
+                                 Rgb background, Resampling resampling, Fit fit) {
   const Orientation orientation = decode::exif_orientation(format, data);
   Surface stored = stored_surface(orientation, width, height);
-  StretchSink sink(background, resampling, stored);
+  StretchSink sink(background, resampling, stored, fit);
   const Decoded decoded = decode_still(format, data, stored.width, stored.height, sink);
   if (!decoded) return decoded.reason();
   // The decoder said whole, so every row has come.
@@ -56,7 +56,7 @@ OrNoImage<Surface> still_picture(decode::Format format, decode::Bytes data, int 
 // The surface shows the background until the picture has come whole: a
 // picture cut short shows nothing of itself.
 PreparedPicture prepare_picture(core::SharedBytes bytes, int width, int height, Rgb background,
-                                Resampling resampling) {
+                                Resampling resampling, Fit fit) {
   PreparedPicture prepared{std::move(bytes), std::nullopt, std::nullopt, std::nullopt};
   const core::ByteData& data = prepared.bytes.bytes();
   const decode::Format format = decode::recognise(data);
@@ -66,14 +66,14 @@ PreparedPicture prepare_picture(core::SharedBytes bytes, int width, int height, 
   }
   try {
     if (format == decode::Format::gif) {
-      auto animation = decode_gif_animation(data, width, height, background, resampling);
+      auto animation = decode_gif_animation(data, width, height, background, resampling, fit);
       if (animation)
         prepared.animation = std::move(*animation);
       else
         prepared.no_image = animation.reason();
       return prepared;
     }
-    auto still = still_picture(format, data, width, height, background, resampling);
+    auto still = still_picture(format, data, width, height, background, resampling, fit);
     if (still)
       prepared.still = std::move(*still);
     else

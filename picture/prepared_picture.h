@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/byte_data.h"
+#include "picture/fit.h"
 #include "picture/gif_animation.h"
 #include "picture/no_image.h"
 #include "picture/pixels.h"
@@ -21,11 +22,12 @@ struct PreparedPicture {
   std::optional<NoImage> no_image;
 };
 
-// Decodes the bytes straight to a width x height box on that background.
+// Decodes the bytes straight to a width x height box on that background,
+// stretched over it or fitted whole.
 // A pure function of its arguments, so it may run on any thread, several at
 // once. Memory refused while decoding leaves no picture to show, as one too
 // large; bytes of no format read here are unsupported.
 PreparedPicture prepare_picture(core::SharedBytes bytes, int width, int height, Rgb background,
-                                Resampling resampling);
+                                Resampling resampling, Fit fit = Fit::stretch);
 
 }  // namespace quemira::picture

@@ -296,13 +296,14 @@ void StretchSums::write(Surface& surface) const {
   }
 }
 
-StretchSink::StretchSink(Rgb background, Resampling resampling, Surface& surface)
-    : background_(background), resampling_(resampling), surface_(surface) {}
+StretchSink::StretchSink(Rgb background, Resampling resampling, Surface& surface, Fit fit)
+    : background_(background), resampling_(resampling), surface_(surface), fit_(fit) {}
 
 bool StretchSink::begin(int width, int height, bool bottom_up) {
   if (sums_ || width <= 0 || height <= 0 || surface_.width <= 0 || surface_.height <= 0)
     return false;
-  sums_.emplace(width, height, background_, resampling_, surface_.width, surface_.height);
+  placement_ = placement(width, height, surface_.width, surface_.height, fit_);
+  sums_.emplace(width, height, background_, resampling_, placement_.width, placement_.height);
   width_ = width;
   height_ = height;
   bottom_up_ = bottom_up;
@@ -347,7 +348,13 @@ void StretchSink::black_rows(std::int64_t count) {
 
 bool StretchSink::finish() {
   if (!sums_ || broken_ || rows_ != height_) return false;
-  sums_->write(surface_);
+  if (placement_.width == surface_.width && placement_.height == surface_.height) {
+    sums_->write(surface_);
+    return true;
+  }
+  Surface part{placement_.width, placement_.height, {}};
+  sums_->write(part);
+  surface_ = framed_by_background(part, placement_, surface_.width, surface_.height, background_);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "picture/decode/row_sink.h"
+#include "picture/fit.h"
 #include "picture/pixels.h"
 
 namespace quemira::picture {
@@ -68,11 +69,12 @@ class StretchSums {
   std::vector<std::int64_t> plain_row_sums_;
 };
 
-// Stretches a picture that a decoder hands over row by row over a surface.
+// Stretches a picture that a decoder hands over row by row over a surface,
+// or, fitted whole, over its placement there with the background around it.
 // The surface changes only when the picture has come whole.
 class StretchSink final : public decode::RowSink {
  public:
-  StretchSink(Rgb background, Resampling resampling, Surface& surface);
+  StretchSink(Rgb background, Resampling resampling, Surface& surface, Fit fit = Fit::stretch);
 
   bool begin(int width, int height, bool bottom_up) override;
   void row(std::span<const std::uint8_t> rgba) override;
@@ -93,6 +95,8 @@ class StretchSink final : public decode::RowSink {
   Rgb background_;
   Resampling resampling_;
   Surface& surface_;
+  Fit fit_;
+  Placement placement_;
   std::optional<StretchSums> sums_;
   std::int64_t width_ = 0, height_ = 0;
   bool bottom_up_ = false;

@@ -1,7 +1,8 @@
-// picture-render FILE WIDTH HEIGHT BACKGROUND OUT.png [MS]
+// picture-render [--whole] FILE WIDTH HEIGHT BACKGROUND OUT.png [MS]
 //
 // Writes what a picture box with that inner size and background (white or
-// face) shows for the file's bytes; for a GIF, the frame on show MS
+// face) shows for the file's bytes, stretched over the box or, with --whole,
+// whole in its proportions; for a GIF, the frame on show MS
 // milliseconds after the animation started. At the image's own size the
 // stretch changes nothing, so this also shows a decoder's own output. When
 // the bytes give no image, the box shows its background alone, and why is
@@ -72,7 +73,9 @@ bool write_png(const char* path, const quemira::picture::Surface& surface) {
 
 int usage() {
   std::fputs(
-      "usage: picture-render FILE WIDTH HEIGHT BACKGROUND OUT.png [MS]\n"
+      "usage: picture-render [--whole] FILE WIDTH HEIGHT BACKGROUND OUT.png [MS]\n"
+      "  --whole        the picture whole in its proportions, centred on the\n"
+      "                 background, as with keep_proportions=on\n"
       "  WIDTH, HEIGHT  the box's inner size, 1 to 16384\n"
       "  BACKGROUND     white or face\n"
       "  MS             for a GIF, milliseconds into the animation (0 by default)\n",
@@ -83,6 +86,12 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool whole = argc > 1 && std::string_view(argv[1]) == "--whole";
+  const auto fit = whole ? quemira::picture::Fit::whole : quemira::picture::Fit::stretch;
+  if (whole) {
+    --argc;
+    ++argv;
+  }
   if (argc != 6 && argc != 7) return usage();
   const auto width = number(argv[2], 1, max_side);
   const auto height = number(argv[3], 1, max_side);
@@ -99,8 +108,9 @@ int main(int argc, char** argv) {
 
   quemira::picture::ManualAnimationClock clock;
   quemira::controls::PictureBox box(*width, *height, *colour, true);
+  box.set_fit(fit);
   auto prepared = quemira::picture::prepare_picture(std::move(*bytes), *width, *height, *colour,
-                                                    box.resampling());
+                                                    box.resampling(), fit);
   if (prepared.no_image) {
     const std::string_view reason = quemira::picture::describe(*prepared.no_image);
     std::fprintf(stderr, "picture-render: %s gives no image: %.*s\n", argv[1],

@@ -7,12 +7,16 @@
 
 namespace quemira::controls {
 
-// A label's caption never changes while the game runs; the selector labels
-// report double-clicks to the game.
+// The selector labels report double-clicks to the game; only the countdown
+// changes its caption.
 class Label : public Control {
  public:
   Label(core::Text caption, bool visible) : Control(visible), caption_(std::move(caption)) {}
   const core::Text& caption() const { return caption_; }
+  void set_caption(core::Text caption) {
+    caption_ = std::move(caption);
+    changed();
+  }
 
   std::function<void()> double_clicked;
 

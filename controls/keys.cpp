@@ -1,6 +1,7 @@
 #include "controls/keys.h"
 
 #include "core/platform.h"
+#include "core/translation.h"
 
 namespace quemira::controls {
 
@@ -37,19 +38,29 @@ const char* const help_text =
     "Ctrl+O：选择图片文件夹（把文件夹拖到窗口上也可以）\r\n"
     "Ctrl+加号、Ctrl+减号：放大、缩小；Ctrl+0：恢复原来的大小\r\n"
     "F11：全屏\r\n"
+
     "Esc 或 Ctrl+Q：关闭游戏\r\n"
     "F1：显示本帮助\r\n"
     "\r\n"
     "用鼠标也可以：单击按钮，双击行字母和列数字。";
 
+core::Text help_shown() {
+  return core::concat(help_text, "\r\n\r\n",
+                      core::translated(u8"Ctrl+逗号（Ctrl+,）：选项：猜错后看答案、记忆时间、"
+                                       u8"图片保持比例、一轮接一轮"));
+}
+
 void press_key(MainWindow& window, Key key) {
   switch (key) {
     case Key::f1:
-      core::platform().message_box(help_title, help_text, core::BoxIcon::none);
+      core::platform().message_box(help_title, help_shown(), core::BoxIcon::none);
       return;
     case Key::f5:
     case Key::ctrl_r:
       click(window.refresh_button);
+      return;
+    case Key::ctrl_comma:
+      if (window.options_requested) window.options_requested();
       return;
     case Key::ctrl_q:
     case Key::escape:

@@ -13,6 +13,7 @@ enum class Key {
   f5,
   ctrl_r,
   ctrl_q,
+  ctrl_comma,
   escape,
   enter,
   letter_a,
@@ -29,11 +30,13 @@ enum class Key {
 // Refresh, Start or Confirm, a double-click on a row letter or a column digit,
 // through that control's own callback, and nothing while that control is
 // hidden. Esc and Ctrl+Q close the window as its close box does; F1 shows how
-// to play.
+// to play; Ctrl+, opens the options.
 void press_key(MainWindow& window, Key key);
 
 // The help box's title and text: how to play, and the keys.
 inline constexpr const char* help_title = "帮助";
 extern const char* const help_text;
+// The help box's text as shown: the text above, then the options key.
+core::Text help_shown();
 
 }  // namespace quemira::controls

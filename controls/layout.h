@@ -42,6 +42,8 @@ inline constexpr Rect guess{236, 373, 80, 68};
 inline constexpr Rect refresh_button{167, 576, 80, 32};
 inline constexpr Rect start_button{296, 576, 80, 32};
 inline constexpr Rect confirm_button{236, 452, 80, 32};
+// Right of the Start button, in the strip below the board.
+inline constexpr Rect countdown{384, 576, 140, 32};
 
 // Cell k (1 to 16), row by row.
 constexpr Rect cell(int k) {

@@ -6,6 +6,7 @@
 #include "controls/controls.h"
 #include "controls/edit_box.h"
 #include "controls/layout.h"
+#include "controls/options.h"
 #include "controls/picture_box.h"
 #include "core/text.h"
 
@@ -46,6 +47,16 @@ class MainWindow {
   // on the window.
   std::function<void(const core::Text& folder)> folder_named;
 
+  // The practice options; the options dialog changes them and then tells
+  // options_changed. The view provides options_requested, which opens it.
+  Options options;
+  std::function<void()> options_changed;
+  std::function<void()> options_requested;
+
+  // When set, the player's next key press or click anywhere in the window
+  // does this, once, in place of what it would do.
+  std::function<void()> after_next_input;
+
   // Set once the player has closed the window; a handler running nested in
   // an event pump must then leave it alone.
   bool closed() const { return closed_; }
@@ -63,6 +74,7 @@ class MainWindow {
   //   prompt            "猜出图片所在的位置"
   //   row_selectors     the large letters A to D to double-click
   //   column_selectors  the large digits 1 to 4 to double-click
+  //   countdown         the seconds left to look at the board
 
   // Cell k is cells[k - 1].
   std::array<PictureBox, 16> cells = make_cells(resampling_);
@@ -81,6 +93,7 @@ class MainWindow {
   Label prompt{"猜出图片所在的位置", false};
   std::array<Label, 4> row_selectors{{{"A", false}, {"B", false}, {"C", false}, {"D", false}}};
   std::array<Label, 4> column_selectors{{{"1", false}, {"2", false}, {"3", false}, {"4", false}}};
+  Label countdown{"", false};
 
  private:
   static std::array<PictureBox, 16> make_cells(picture::Resampling resampling) {

@@ -20,6 +20,8 @@ Platform& platform() {
       .tick_count = monotonic_milliseconds,
       .process_pending_events = [] {},
       .show_wait_cursor = [](bool) {},
+      // With no event loop, nothing comes due.
+      .run_later = [](std::uint32_t, std::function<void()>) {},
   };
   return current;
 }

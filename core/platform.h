@@ -21,6 +21,9 @@ struct Platform {
   std::function<void()> process_pending_events;
   // Shows the wait cursor over the program's windows while busy is true.
   std::function<void(bool busy)> show_wait_cursor;
+  // Runs `due` once, from the event loop, after about that many
+  // milliseconds.
+  std::function<void(std::uint32_t milliseconds, std::function<void()> due)> run_later;
 };
 
 Platform& platform();

@@ -22,6 +22,8 @@ struct GameState {
   core::Text folder_list;
   // The name of the cell that holds the target's picture, e.g. "C2".
   core::Text answer;
+  // Numbers the look time now running, or the last one stopped.
+  std::uint32_t look_time_run = 0;
 };
 
 // "A1" for cell 1 to "D4" for cell 16, row by row.

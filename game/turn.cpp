@@ -2,6 +2,7 @@
 
 #include "core/platform.h"
 #include "core/random.h"
+#include "game/look_time.h"
 
 namespace quemira::game {
 
@@ -24,6 +25,23 @@ void choose_target(GameState& state, controls::MainWindow& window) {
   }
 }
 
+// The board again, as it stood for the turn just missed, with the cell that
+// was the answer marked: the first whose bytes are the target's.
+void show_where_it_stood(controls::MainWindow& window) {
+  window.target.hide();
+  window.prompt.hide();
+  window.guess.hide();
+  for (controls::PictureBox& cell : window.cells) cell.show();
+  window.column_header.show();
+  window.row_header.show();
+  for (controls::PictureBox& cell : window.cells) {
+    if (cell.picture() == window.target.picture()) {
+      cell.set_marked(true);
+      return;
+    }
+  }
+}
+
 void append_caption_to_guess(controls::MainWindow& window, const controls::Label& selector) {
   window.guess.set_text(core::concat(window.guess.text(), selector.caption()));
 }
@@ -31,6 +49,7 @@ void append_caption_to_guess(controls::MainWindow& window, const controls::Label
 }  // namespace
 
 void start(GameState& state, controls::MainWindow& window) {
+  stop_look_time(state, window);
   window.start_button.hide();
   window.prompt.show();
   for (controls::PictureBox& cell : window.cells) cell.hide();
@@ -57,7 +76,8 @@ void confirm(GameState& state, controls::MainWindow& window) {
   state.guess_count += 1;
   const core::Text guess = window.guess.text();
   const core::Text answer = state.answer;
-  if (core::compare(guess, answer) == 0) {
+  const bool right = core::compare(guess, answer) == 0;
+  if (right) {
     core::platform().message_box("信息：", "恭喜你！猜对了", core::BoxIcon::none);
     state.right_count += 1;
   } else {
@@ -66,6 +86,13 @@ void confirm(GameState& state, controls::MainWindow& window) {
   }
   update_running_caption(state, window);
   window.confirm_button.hide();
+  if (!right && window.options.reveal) show_where_it_stood(window);
+}
+
+bool answer_shown(const controls::MainWindow& window) {
+  for (const controls::PictureBox& cell : window.cells)
+    if (cell.marked() && cell.visible()) return true;
+  return false;
 }
 
 }  // namespace quemira::game

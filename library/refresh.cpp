@@ -35,6 +35,7 @@ void reset_question_view(controls::MainWindow& window) {
 
 void reset_board(controls::MainWindow& window) {
   for (controls::PictureBox& cell : window.cells) cell.set_picture(core::SharedBytes());
+  for (controls::PictureBox& cell : window.cells) cell.set_marked(false);
   for (controls::PictureBox& cell : window.cells) cell.show();
   window.column_header.show();
   window.row_header.show();

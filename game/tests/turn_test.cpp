@@ -194,17 +194,65 @@ TEST_F(Turn, ConfirmCountsShowsTheResultAndRewritesTheCaptionAfterTheBox) {
   EXPECT_EQ(state.answer, "A1") << "the answer stays";
 }
 
-TEST_F(Turn, NamingTheLaterOfTwoIdenticalCellsIsWrong) {
+// Cell 10 is drawn first from a fresh generator; cell 3 holds its bytes first,
+// so the answer is A3.
+std::vector<ByteData> board_with_cell_3_in_cell_10() {
   std::vector<ByteData> board;
   for (int k = 1; k <= 16; ++k)
     board.push_back(bytes(core::concat("picture ", core::int_to_text(k))));
   board[9] = board[2];
-  board_of(board);
+  return board;
+}
+
+TEST_F(Turn, NamingTheLaterOfTwoIdenticalCellsIsWrong) {
+  board_of(board_with_cell_3_in_cell_10());
   start(state, window);  // draws cell 10, whose bytes cell 3 holds first
   select_row(window, window.row_selectors[2]);
   select_column(window, window.column_selectors[1]);
   confirm(state, window);
   EXPECT_EQ(boxes, std::vector<Text>{"信息：|猜错了"});
+}
+
+TEST_F(Turn, RevealBringsTheBoardBackAfterTheBoxOfAWrongGuessWithTheAnswerMarked) {
+  struct Case {
+    bool reveal;
+    int row, column;  // selector indexes
+    bool board_after;
+  };
+  const Case cases[] = {
+      {true, 2, 1, true},    // C2: wrong
+      {true, 0, 2, false},   // A3: right
+      {false, 2, 1, false},  // wrong, option off: the turn ends as always
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "reveal " << c.reveal << ", guess " << c.row << c.column);
+    core::random_generator() = core::RandomGenerator{};
+    window.options.reveal = c.reveal;
+    board_of(board_with_cell_3_in_cell_10());
+    start(state, window);
+    select_row(window, window.row_selectors[c.row]);
+    select_column(window, window.column_selectors[c.column]);
+    bool board_under_box = false;
+    core::platform().message_box = [&](const Text&, const Text&, core::BoxIcon) {
+      board_under_box = window.cells[0].visible();
+    };
+    const std::int32_t right = state.right_count, wrong = state.wrong_count;
+    confirm(state, window);
+    EXPECT_FALSE(board_under_box);
+    EXPECT_EQ(state.right_count + state.wrong_count, right + wrong + 1);
+    EXPECT_EQ(answer_shown(window), c.board_after);
+    for (int k = 1; k <= 16; ++k) {
+      EXPECT_EQ(window.cells[k - 1].visible(), c.board_after) << "cell " << k;
+      EXPECT_EQ(window.cells[k - 1].marked(), c.board_after && k == 3) << "cell " << k;
+    }
+    EXPECT_EQ(window.target.visible(), !c.board_after);
+    EXPECT_EQ(window.column_header.visible(), c.board_after);
+    EXPECT_EQ(window.row_header.visible(), c.board_after);
+    EXPECT_EQ(window.prompt.visible(), !c.board_after);
+    EXPECT_FALSE(window.confirm_button.visible());
+    EXPECT_FALSE(window.start_button.visible()) << "the next turn still needs a refresh";
+    for (controls::PictureBox& cell : window.cells) cell.set_marked(false);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quemira::controls {
+
+// The practice options the player sets in the options dialog. Every one is
+// off by default, and then a turn plays as if there were none.
+struct Options {
+  // After a wrong guess the board comes back with the answer's cell marked.
+  bool reveal = false;
+  // Seconds to look at a new board before its turn starts by itself; 0 for
+  // never, else from least_look_seconds to most_look_seconds.
+  std::int32_t look_seconds = 0;
+  // Pictures are shown whole in their proportions instead of stretched.
+  bool keep_proportions = false;
+  // The first board fills at start, and each result box leads to the next.
+  bool quick_rounds = false;
+
+  bool operator==(const Options&) const = default;
+};
+
+inline constexpr std::int32_t least_look_seconds = 3;
+inline constexpr std::int32_t most_look_seconds = 60;
+
+// The look time a step of `step` seconds leads to from `seconds`: between 0
+// (off) and the least look time there is nothing, so a step down from the
+// least turns it off and a step up from off turns it on at the least.
+std::int32_t look_seconds_step(std::int32_t seconds, std::int32_t step);
+
+// One option as a line of the settings file: "reveal=on", "look_seconds=5".
+struct OptionSetting {
+  std::string key;
+  std::string value;
+  bool operator==(const OptionSetting&) const = default;
+};
+
+// Every option's setting.
+std::vector<OptionSetting> option_settings(const Options& options);
+
+// The option a settings line sets, when the key is an option's and the value
+// one it takes ("on" or "off", a look time of 0 or 3 to 60); nothing for
+// another line, which leaves the option as it was.
+std::optional<Options> with_setting(const Options& options, std::string_view key,
+                                    std::string_view value);
+
+}  // namespace quemira::controls

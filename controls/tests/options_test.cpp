@@ -1,0 +1,66 @@
+#include "controls/options.h"
+
+#include <gtest/gtest.h>
+
+namespace quemira::controls {
+namespace {
+
+TEST(Options, SettingsLinesTakeOnlyValuesTheOptionHas) {
+  const Options defaults;
+  struct Case {
+    const char* key;
+    const char* value;
+    std::optional<Options> expected;
+  };
+  const Case cases[] = {
+      {"reveal", "on", Options{.reveal = true}},
+      {"reveal", "off", defaults},
+      {"keep_proportions", "on", Options{.keep_proportions = true}},
+      {"quick_rounds", "on", Options{.quick_rounds = true}},
+      {"look_seconds", "0", defaults},
+      {"look_seconds", "3", Options{.look_seconds = 3}},
+      {"look_seconds", "60", Options{.look_seconds = 60}},
+      // Values no option takes, and lines of other settings or other games.
+      {"reveal", "yes", std::nullopt},
+      {"reveal", "On", std::nullopt},
+      {"reveal", "", std::nullopt},
+      {"look_seconds", "2", std::nullopt},
+      {"look_seconds", "61", std::nullopt},
+      {"look_seconds", "-3", std::nullopt},
+      {"look_seconds", "5 ", std::nullopt},
+      {"look_seconds", "99999999999", std::nullopt},
+      {"look_seconds", "", std::nullopt},
+      {"pictures", "/home", std::nullopt},
+      {"colour_blind", "on", std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(with_setting(defaults, c.key, c.value), c.expected) << c.key << "=" << c.value;
+}
+
+TEST(Options, WrittenSettingsReadBackToTheSameOptions) {
+  const Options set{.reveal = true, .look_seconds = 17, .keep_proportions = false,
+                    .quick_rounds = true};
+  Options read;
+  for (const OptionSetting& setting : option_settings(set)) {
+    const std::optional<Options> changed = with_setting(read, setting.key, setting.value);
+    ASSERT_TRUE(changed) << setting.key << "=" << setting.value;
+    read = *changed;
+  }
+  EXPECT_EQ(read, set);
+  EXPECT_EQ(option_settings(Options{}).size(), option_settings(set).size());
+}
+
+TEST(Options, LookTimeStepsSkipTheSecondsBelowTheLeast) {
+  struct Case {
+    std::int32_t seconds, step, expected;
+  };
+  const Case cases[] = {
+      {0, 1, 3},   {3, -1, 0},  {3, 1, 4},    {4, -1, 3},   {0, -1, 0},
+      {60, 1, 60}, {59, 5, 60}, {10, -10, 0}, {10, -9, 0}, {10, -7, 3},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(look_seconds_step(c.seconds, c.step), c.expected) << c.seconds << " by " << c.step;
+}
+
+}  // namespace
+}  // namespace quemira::controls

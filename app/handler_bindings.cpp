@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/settings.h"
+#include "game/look_time.h"
 #include "game/turn.h"
 #include "library/refresh.h"
 
@@ -43,16 +44,40 @@ class RefreshesRunning {
   std::shared_ptr<int> count_ = std::make_shared<int>(0);
 };
 
+// Pictures whole in their proportions or stretched, in every box, as the
+// options say.
+void fit_pictures(controls::MainWindow& window) {
+  const picture::Fit fit =
+      window.options.keep_proportions ? picture::Fit::whole : picture::Fit::stretch;
+  for (controls::PictureBox& cell : window.cells) cell.set_fit(fit);
+  window.target.set_fit(fit);
+}
+
+// A round over, the next board comes by itself; an answer shown after a
+// miss stays until the player's next key or click.
+void next_round(controls::MainWindow& window) {
+  if (game::answer_shown(window))
+    window.after_next_input = [&window] { window.refresh_button.clicked(); };
+  else
+    window.refresh_button.clicked();
+}
+
 }  // namespace
 
 void bind_handlers(library::PictureRoot& root, const std::optional<std::string>& settings,
                    game::GameState& state, controls::MainWindow& window) {
   RefreshesRunning refreshes;
-  window.refresh_button.clicked =
-      refreshes.refresh([&] { library::refresh_from(root, state, window); });
+  window.refresh_button.clicked = refreshes.refresh([&] {
+    window.after_next_input = nullptr;
+    game::stop_look_time(state, window);
+    library::refresh_from(root, state, window);
+    if (!window.closed() && window.start_button.visible()) game::start_look_time(state, window);
+  });
   window.start_button.clicked = refreshes.unless_refreshing([&] { game::start(state, window); });
-  window.confirm_button.clicked =
-      refreshes.unless_refreshing([&] { game::confirm(state, window); });
+  window.confirm_button.clicked = refreshes.unless_refreshing([&] {
+    game::confirm(state, window);
+    if (window.options.quick_rounds) next_round(window);
+  });
   for (controls::Label& selector : window.row_selectors)
     selector.double_clicked =
         refreshes.unless_refreshing([&window, &selector] { game::select_row(window, selector); });
@@ -63,6 +88,11 @@ void bind_handlers(library::PictureRoot& root, const std::optional<std::string>&
     library::move_root(root, folder, state);
     if (settings) remember_folder(*settings, folder);
     window.refresh_button.clicked();
+  };
+  fit_pictures(window);
+  window.options_changed = [&] {
+    fit_pictures(window);
+    if (window.options.look_seconds == 0) game::stop_look_time(state, window);
   };
 }
 

@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
   view.show();
   ui::use_toolkit_platform(view);
   ui::follow_held_keys();
+  if (window.options.quick_rounds) window.refresh_button.clicked();
 
   Fl::run();
   return 0;

@@ -264,14 +264,26 @@ void PictureBoxView::draw() {
   const int inner_x = x() + line, inner_y = y() + line;
   if (surface.width == box_.inner_width() && surface.height == box_.inner_height()) {
     fl_draw_image(surface.rgb.data(), inner_x, inner_y, surface.width, surface.height, 3, 0);
-    return;
+  } else {
+    // A picture prepared for the box's last size, shown stretched until the
+    // one for this size is ready.
+    stretched_();
+    Fl_RGB_Image shown(surface.rgb.data(), surface.width, surface.height, 3);
+    std::unique_ptr<Fl_Image> stretched(shown.copy(box_.inner_width(), box_.inner_height()));
+    stretched->draw(inner_x, inner_y);
   }
-  // A picture prepared for the box's last size, shown stretched until the
-  // one for this size is ready.
-  stretched_();
-  Fl_RGB_Image shown(surface.rgb.data(), surface.width, surface.height, 3);
-  std::unique_ptr<Fl_Image> stretched(shown.copy(box_.inner_width(), box_.inner_height()));
-  stretched->draw(inner_x, inner_y);
+  if (box_.marked()) draw_mark();
+}
+
+// Inside the box, over the picture's edge: the gaps between cells are too
+// narrow for a line this thick.
+void PictureBoxView::draw_mark() const {
+  const int thick = controls::scaled(mark_thickness, scale());
+  fl_color(colours::red);
+  fl_rectf(x(), y(), w(), thick);
+  fl_rectf(x(), y() + h() - thick, w(), thick);
+  fl_rectf(x(), y(), thick, h());
+  fl_rectf(x() + w() - thick, y(), thick, h());
 }
 
 }  // namespace quemira::ui

@@ -19,6 +19,7 @@ struct KeyBinding {
 constexpr KeyBinding bindings[] = {
     {FL_F + 1, false, Key::f1},         {FL_F + 5, false, Key::f5},
     {'r', true, Key::ctrl_r},           {'q', true, Key::ctrl_q},
+    {',', true, Key::ctrl_comma},
     {FL_Escape, false, Key::escape},    {FL_Enter, false, Key::enter},
     {FL_KP_Enter, false, Key::enter},   {'a', false, Key::letter_a},
     {'b', false, Key::letter_b},        {'c', false, Key::letter_c},

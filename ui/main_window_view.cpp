@@ -15,6 +15,7 @@
 #include "ui/control_views.h"
 #include "ui/fonts.h"
 #include "ui/key_events.h"
+#include "ui/options_dialog.h"
 
 namespace quemira::ui {
 
@@ -70,6 +71,7 @@ MainWindowView::MainWindowView(controls::MainWindow& window, double scale)
       &window_);
   window_.caption_changed = [this] { copy_label(core::utf8_from_text(window_.caption()).c_str()); };
   window_.close_requested = [this] { do_callback(); };
+  window_.options_requested = [this] { show_options_dialog(window_, scale_); };
   // The tooltips name keys in Chinese, which the toolkit's own face may lack.
   Fl_Tooltip::font(fonts().default_face);
   Fl_Tooltip::size(default_gui_font_size);
@@ -84,12 +86,14 @@ MainWindowView::MainWindowView(controls::MainWindow& window, double scale)
 MainWindowView::~MainWindowView() {
   window_.caption_changed = nullptr;
   window_.close_requested = nullptr;
+  window_.options_requested = nullptr;
 }
 
 // Keys reach the window as shortcuts once the focused button has passed them
 // by (it takes Space for itself). While a box is open over the window, the
 // box has the keys.
 int MainWindowView::handle(int event) {
+  if (next_input_taken(event)) return 1;
   if (folder_input_.choose_on_key(event, *this) || folder_input_.take_drop(event, *this)) return 1;
   if (event == FL_SHORTCUT && Fl::modal() == nullptr) {
     if (scale_key()) return 1;
@@ -99,6 +103,15 @@ int MainWindowView::handle(int event) {
     }
   }
   return Fl_Double_Window::handle(event);
+}
+
+// A key the focused button passed by comes as FL_KEYBOARD, then as
+// FL_SHORTCUT; a click comes as FL_PUSH before any control sees it.
+bool MainWindowView::next_input_taken(int event) {
+  if (event != FL_PUSH && event != FL_KEYBOARD && event != FL_SHORTCUT) return false;
+  if (!window_.after_next_input || Fl::modal() != nullptr) return false;
+  std::exchange(window_.after_next_input, nullptr)();
+  return true;
 }
 
 void MainWindowView::resize(int x, int y, int w, int h) {
@@ -186,6 +199,8 @@ void MainWindowView::create_controls() {
   add(new ButtonView(window_.confirm_button, layout::confirm_button, f.default_face, 21));
   add(new LabelView(window_.prompt, layout::prompt,
                     {f.default_face_bold, 35, colours::magenta, FL_ALIGN_CENTER}, Lines::one));
+  add(new LabelView(window_.countdown, layout::countdown,
+                    {f.default_face_bold, 16, colours::magenta, FL_ALIGN_LEFT}, Lines::one));
 }
 
 }  // namespace quemira::ui

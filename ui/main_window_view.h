@@ -30,6 +30,9 @@ class MainWindowView : public Fl_Double_Window, public KeysOncePerPress {
 
  private:
   void create_controls();
+  // Runs the window's after_next_input in place of a key press or click,
+  // when one is set; says whether it did.
+  bool next_input_taken(int event);
   // Ctrl+plus, Ctrl+minus and Ctrl+0 step the scale; F11 toggles
   // fullscreen. Says whether the key was one of them.
   bool scale_key();

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <cstdio>
 #include <thread>
 
@@ -66,6 +68,16 @@ void use_toolkit_platform(MainWindowView& main_window) {
     show_message_box(title, text, icon, main_window.scale());
   };
   platform.process_pending_events = [] { Fl::check(); };
+  platform.run_later = [](std::uint32_t milliseconds, std::function<void()> due) {
+    Fl::add_timeout(
+        milliseconds / 1000.0,
+        [](void* data) {
+          const std::unique_ptr<std::function<void()>> due(
+              static_cast<std::function<void()>*>(data));
+          (*due)();
+        },
+        new std::function<void()>(std::move(due)));
+  };
   // A refresh can run nested in another's event pump: the cursor stays busy
   // until the outermost one ends.
   platform.show_wait_cursor = [&main_window, depth = 0](bool busy) mutable {

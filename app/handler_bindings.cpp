@@ -93,6 +93,7 @@ void bind_handlers(library::PictureRoot& root, const std::optional<std::string>&
   window.options_changed = [&] {
     fit_pictures(window);
     if (window.options.look_seconds == 0) game::stop_look_time(state, window);
+    if (settings) remember_options(*settings, window.options);
   };
 }
 

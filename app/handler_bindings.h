@@ -17,7 +17,7 @@ namespace quemira::app {
 // lives with the caller,
 // where the refresh reads it and a folder the player names in the window
 // replaces it; that folder is remembered in the settings file, when there is
-// one.
+// one, and so is every change of the options.
 void bind_handlers(library::PictureRoot& root, const std::optional<std::string>& settings,
                    game::GameState& state, controls::MainWindow& window);
 

@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
   // ends the program without it.
   game::GameState state;
   controls::MainWindow window(resampling);
+  if (settings) window.options = app::remembered_options(*settings);
   app::bind_handlers(root, settings, state, window);
 
   ui::MainWindowView view(window, start_scale(options));

@@ -51,6 +51,30 @@ bool remember_folder(const std::string& settings, const core::Text& folder) {
   return false;
 }
 
+controls::Options remembered_options(const std::string& settings) {
+  const Settings stored(settings);
+  controls::Options options;
+  for (const controls::OptionSetting& setting : controls::option_settings(options)) {
+    const std::optional<std::string> value = stored.value(setting.key);
+    if (!value) continue;
+    options = controls::with_setting(options, setting.key, *value).value_or(options);
+  }
+  return options;
+}
+
+bool remember_options(const std::string& settings, const controls::Options& options) {
+  Settings stored(settings);
+  for (const controls::OptionSetting& setting : controls::option_settings(options)) {
+    if (stored.value(setting.key) == setting.value) continue;
+    const std::optional<std::string> problem = stored.set(setting.key, setting.value);
+    if (!problem) continue;
+    complain(core::concat("记不住选项 / cannot remember the options in ",
+                          core::text_from_utf8(settings).value_or("?"), ": ", *problem));
+    return false;
+  }
+  return true;
+}
+
 library::PictureRoot root_at_start(const std::optional<std::string>& settings) {
   const std::optional<core::Text> folder = settings ? remembered_folder(*settings) : std::nullopt;
   if (!folder) return library::root_beside_program();

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "controls/options.h"
 #include "core/text.h"
 #include "library/picture_root.h"
 
@@ -23,6 +24,15 @@ std::optional<core::Text> remembered_folder(const std::string& settings);
 // When that cannot be done the memory alone is lost: one line on standard
 // error says why, and the result is false.
 bool remember_folder(const std::string& settings, const core::Text& folder);
+
+// The practice options the settings hold, each from its own line; an
+// option whose line is missing or holds a value it does not take is off.
+controls::Options remembered_options(const std::string& settings);
+
+// Writes the line of every option whose line does not say its value yet,
+// keeping the other settings. When that cannot be done the memory alone is
+// lost: one line on standard error says why, and the result is false.
+bool remember_options(const std::string& settings, const controls::Options& options);
 
 // Where a run without --pictures plays from: the remembered folder while it
 // is one, else 图片/ beside the program, with one line on standard error when

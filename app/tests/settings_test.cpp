@@ -162,5 +162,33 @@ TEST_F(Settings, AStartWithoutPicturesPlaysTheRememberedFolderWhileItIsThere) {
   EXPECT_NE(said.find(core::utf8_from_text(photos)), std::string::npos) << said;
 }
 
+TEST_F(Settings, OptionsReadFromTheirOwnLinesAndWrittenBesideLinesOfOthers) {
+  write(
+      "# written by a newer game\n"
+      "pictures=/photos\n"
+      "reveal=on\n"
+      "look_seconds=2\n"
+      "colour_scheme=dark\n"
+      "quick_rounds=yes\n");
+  const controls::Options read = remembered_options(file());
+  EXPECT_EQ(read, controls::Options{.reveal = true}) << "values an option does not take are off";
+
+  controls::Options changed = read;
+  changed.keep_proportions = true;
+  ASSERT_TRUE(remember_options(file(), changed));
+  std::ifstream in(file(), std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  for (const char* line : {"# written by a newer game\n", "pictures=/photos\n", "reveal=on\n",
+                           "colour_scheme=dark\n", "keep_proportions=on\n", "look_seconds=0\n",
+                           "quick_rounds=off\n"})
+    EXPECT_NE(bytes.find(line), std::string::npos) << line;
+  EXPECT_EQ(remembered_options(file()), changed);
+  EXPECT_EQ(remembered_folder(file()), core::Text("/photos"));
+}
+
+TEST_F(Settings, NoOptionsWithoutASettingsFile) {
+  EXPECT_EQ(remembered_options(file()), controls::Options{});
+}
+
 }  // namespace
 }  // namespace quemira::app

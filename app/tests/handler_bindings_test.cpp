@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "core/platform.h"
@@ -73,6 +74,53 @@ TEST_F(HandlerBindings, ARightGuessInTheLastCellCountsAsRight) {
   EXPECT_EQ(window.guess.text(), "D4");
   EXPECT_EQ(boxes, std::vector<Text>{"恭喜你！猜对了"});
   EXPECT_EQ(window.caption(), "Quemira（猜图次数：1  猜对：1  猜错：0）");
+}
+
+// Quick rounds: the next board follows a result box by itself, except that
+// an answer shown after a miss waits for the player's next key or click.
+TEST_F(HandlerBindings, QuickRoundsRefreshAfterTheBoxOrAfterTheShownAnswer) {
+  struct Case {
+    bool reveal;
+    const char* guess;  // the empty board's answer is A1
+    bool refresh_waits;
+  };
+  const Case cases[] = {{false, "A1", false}, {false, "B2", false}, {true, "A1", false},
+                        {true, "B2", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "reveal " << c.reveal << ", guess " << c.guess);
+    window.options = {.reveal = c.reveal, .quick_rounds = true};
+    window.refresh_button.clicked();
+    window.start_button.clicked();
+    window.row_selectors[c.guess[0] - 'A'].double_clicked();
+    window.column_selectors[c.guess[1] - '1'].double_clicked();
+    window.confirm_button.clicked();
+    EXPECT_EQ(window.start_button.visible(), !c.refresh_waits) << "a refresh shows Start";
+    EXPECT_EQ(static_cast<bool>(window.after_next_input), c.refresh_waits);
+    if (c.refresh_waits) {
+      EXPECT_TRUE(window.cells[0].marked());
+      window.after_next_input();
+      EXPECT_TRUE(window.start_button.visible());
+      EXPECT_FALSE(window.cells[0].marked());
+    }
+  }
+}
+
+TEST_F(HandlerBindings, EveryRefreshStartsTheLookTimeAfreshAndStartEndsIt) {
+  std::vector<std::function<void()>> due;
+  core::platform().run_later = [&due](std::uint32_t, std::function<void()> f) {
+    due.push_back(std::move(f));
+  };
+  window.options.look_seconds = 3;
+  window.refresh_button.clicked();
+  EXPECT_TRUE(window.countdown.visible());
+  window.refresh_button.clicked();
+  for (int second = 0; second < 3; ++second) due.back()();
+  EXPECT_FALSE(window.countdown.visible());
+  EXPECT_TRUE(window.target.visible()) << "the turn started by itself";
+
+  window.refresh_button.clicked();
+  window.start_button.clicked();
+  EXPECT_FALSE(window.countdown.visible());
 }
 
 }  // namespace

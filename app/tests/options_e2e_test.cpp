@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/tests/desktop.h"
+
+// The practice options as a player meets them: set in the settings file or
+// in the options dialog, and seen on the screen.
+namespace quemira::desktop {
+namespace {
+
+std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+const std::string result_box = utf8(u8"信息：");
+const Rgb white{255, 255, 255}, red{255, 0, 0};
+constexpr int selector_lefts[] = {148, 217, 286, 356};
+
+// A game whose settings file holds these lines, playing a board of sixteen
+// colours unless told otherwise.
+class OptionsGame {
+ public:
+  explicit OptionsGame(const std::string& settings, bool colour_board = true)
+      : config_("XDG_CONFIG_HOME", (folder_.path / "config").string()) {
+    fs::create_directories(folder_.path / "config/quemira");
+    std::ofstream(settings_file(), std::ios::binary) << settings;
+    if (colour_board) write_colour_board(folder_.path);
+  }
+  fs::path settings_file() const { return folder_.path / "config/quemira/settings"; }
+  std::string settings() const {
+    std::ifstream file(settings_file(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+  }
+  const fs::path& folder() const { return folder_.path; }
+
+ private:
+  TempFolder folder_;
+  ScopedVariable config_;
+};
+
+bool board_set(const Screenshot& shot) {
+  if (shot.rgb.empty()) return false;
+  for (const Rgb& colour : board_colours(shot))
+    if (colour == white) return false;
+  return true;
+}
+
+// Guesses cell k from the keyboard and closes the result box with Enter.
+void guess_and_confirm(Game& game, int cell) {
+  game.key(std::string(1, "abcd"[(cell - 1) / 4]));
+  game.key(std::string(1, "1234"[(cell - 1) % 4]));
+  game.key("Return");
+  const std::string box = window_named(result_box);
+  ASSERT_FALSE(box.empty()) << "no result box";
+  std::system(("xdotool windowfocus --sync " + box + " key Return").c_str());
+  settle(500);
+}
+
+// Whether the thick frame around cell k (1 to 16) is red on every side.
+bool framed_in_red(const Screenshot& shot, int cell) {
+  const int left = cell_lefts[(cell - 1) % 4], top = cell_tops[(cell - 1) / 4];
+  return shot.at(left + 2, top + 65) == red && shot.at(left + 112, top + 65) == red &&
+         shot.at(left + 57, top + 2) == red && shot.at(left + 57, top + 127) == red;
+}
+
+TEST(PracticeOptions, RevealLeavesTheBoardWithTheAnswerFramedAfterAWrongGuess) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  OptionsGame options("reveal=on\n");
+  Game game(QUEMIRA_EXECUTABLE, options.folder());
+  ASSERT_TRUE(game.has_window());
+  game.focus();
+  game.key("F5");
+  const std::array<Rgb, 16> board = board_colours(game.screenshot_when(board_set, "board"));
+  game.key("Return");
+  const int target = target_cell(game.screenshot("target"), board);
+  ASSERT_GE(target, 1);
+  guess_and_confirm(game, target == 16 ? 1 : 16);
+
+  const Screenshot shot = game.screenshot("revealed");
+  EXPECT_EQ(board_colours(shot), board) << "the sixteen pictures are back";
+  for (int k = 1; k <= 16; ++k) EXPECT_EQ(framed_in_red(shot, k), k == target) << "cell " << k;
+  EXPECT_EQ(game.caption(), utf8(u8"Quemira（猜图次数：1  猜对：0  猜错：1）"));
+}
+
+TEST(PracticeOptions, LookTimeStartsTheTurnWithNoOtherInput) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  OptionsGame options("look_seconds=3\n");
+  Game game(QUEMIRA_EXECUTABLE, options.folder());
+  ASSERT_TRUE(game.has_window());
+  game.focus();
+  game.key("F5");
+  const std::array<Rgb, 16> board = board_colours(game.screenshot_when(board_set, "board"));
+  const Screenshot shot = game.screenshot_when(
+      [&](const Screenshot& seen) { return target_cell(seen, board) >= 1; }, "target");
+  EXPECT_GE(target_cell(shot, board), 1) << "the enlarged picture shows";
+}
+
+// A BMP of one colour, 240 x 60.
+void write_wide_bmp(const fs::path& path, Rgb colour) {
+  constexpr std::uint32_t width = 240, height = 60, offset = 54, pixels = width * height * 3;
+  std::vector<std::uint8_t> file(offset + pixels);
+  const auto put32 = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+  };
+  file[0] = 'B';
+  file[1] = 'M';
+  put32(2, offset + pixels);
+  put32(10, offset);
+  put32(14, 40);
+  put32(18, width);
+  put32(22, height);
+  file[26] = 1;
+  file[28] = 24;
+  for (std::uint32_t i = offset; i < file.size(); i += 3) {
+    file[i] = static_cast<std::uint8_t>(colour.b);
+    file[i + 1] = static_cast<std::uint8_t>(colour.g);
+    file[i + 2] = static_cast<std::uint8_t>(colour.r);
+  }
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+}
+
+TEST(PracticeOptions, KeepProportionsShowsAWidePictureWholeAcrossTheMiddleOfItsCell) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  OptionsGame options("keep_proportions=on\n", false);
+  const fs::path pictures = options.folder() / utf8(u8"图片/宽");
+  fs::create_directories(pictures);
+  const Rgb blue{0, 0, 255};
+  write_wide_bmp(pictures / "wide.bmp", blue);
+  Game game(QUEMIRA_EXECUTABLE, options.folder());
+  ASSERT_TRUE(game.has_window());
+  game.focus();
+  game.key("F5");
+  const int middle = cell_lefts[0] + 57;
+  const Screenshot shot = game.screenshot_when(
+      [&](const Screenshot& seen) { return seen.at(middle, cell_tops[0] + 65) == blue; }, "wide");
+  EXPECT_EQ(shot.at(middle, cell_tops[0] + 65), blue);
+  for (const int y : {cell_tops[0] + 10, cell_tops[0] + 40, cell_tops[0] + 90, cell_tops[0] + 120})
+    EXPECT_EQ(shot.at(middle, y), white) << "the cell's background at " << y;
+  EXPECT_EQ(shot.at(cell_lefts[0] + 3, cell_tops[0] + 65), blue) << "the picture is full width";
+}
+
+TEST(PracticeOptions, QuickRoundsFillTheFirstBoardAndTheNextAfterTheBox) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  OptionsGame options("quick_rounds=on\n");
+  Game game(QUEMIRA_EXECUTABLE, options.folder());
+  ASSERT_TRUE(game.has_window());
+  const Screenshot first = game.screenshot_when(board_set, "first");
+  ASSERT_TRUE(board_set(first)) << "the board fills with no input";
+  const std::array<Rgb, 16> board = board_colours(first);
+  game.focus();
+  game.key("Return");
+  const int target = target_cell(game.screenshot("target"), board);
+  ASSERT_GE(target, 1);
+  guess_and_confirm(game, target);
+  const Screenshot next = game.screenshot_when(
+      [&](const Screenshot& seen) { return board_colours(seen) == board; }, "next");
+  EXPECT_EQ(board_colours(next), board) << "a new board, without F5";
+  EXPECT_EQ(game.caption(), utf8(u8"Quemira（猜图次数：1  猜对：1  猜错：0）"));
+}
+
+TEST(PracticeOptions, TheDialogKeepsALineThisGameDoesNotKnow) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  OptionsGame options("# mine\nfuture_option=42\nlook_seconds=7\n");
+  Game game(QUEMIRA_EXECUTABLE, options.folder());
+  ASSERT_TRUE(game.has_window());
+  game.focus();
+  game.key("ctrl+comma");
+  const std::string dialog = window_named(utf8(u8"选项"));
+  ASSERT_FALSE(dialog.empty()) << "no options dialog";
+  // The first control, reveal, has the focus.
+  std::system(("xdotool windowfocus --sync " + dialog + " key space").c_str());
+  settle(500);
+  std::system(("xdotool windowfocus --sync " + dialog + " key Escape").c_str());
+  settle(500);
+  EXPECT_TRUE(window_named(utf8(u8"选项"), 0).empty()) << "Esc closes the dialog";
+  const std::string written = options.settings();
+  for (const char* line : {"# mine\n", "future_option=42\n", "look_seconds=7\n", "reveal=on\n"})
+    EXPECT_NE(written.find(line), std::string::npos) << line << " in:\n" << written;
+}
+
+}  // namespace
+}  // namespace quemira::desktop

@@ -34,6 +34,9 @@ controls::Options remembered_options(const std::string& settings);
 // lost: one line on standard error says why, and the result is false.
 bool remember_options(const std::string& settings, const controls::Options& options);
 
+// Whether the settings turn the training record off (`record=off`).
+bool record_turned_off(const std::optional<std::string>& settings);
+
 // Where a run without --pictures plays from: the remembered folder while it
 // is one, else 图片/ beside the program, with one line on standard error when
 // a remembered folder has gone.

@@ -50,6 +50,8 @@ class MainWindow {
   // The practice options; the options dialog changes them and then tells
   // options_changed. The view provides options_requested, which opens it.
   Options options;
+  // Whether a training record is kept, which missed_back draws on.
+  bool record_kept = false;
   std::function<void()> options_changed;
   std::function<void()> options_requested;
 

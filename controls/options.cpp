@@ -17,6 +17,7 @@ struct Switch {
 };
 constexpr Switch switches[] = {
     {"reveal", &Options::reveal},
+    {"missed_back", &Options::missed_back},
     {"keep_proportions", &Options::keep_proportions},
     {"quick_rounds", &Options::quick_rounds},
 };

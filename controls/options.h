@@ -16,6 +16,8 @@ struct Options {
   // Seconds to look at a new board before its turn starts by itself; 0 for
   // never, else from least_look_seconds to most_look_seconds.
   std::int32_t look_seconds = 0;
+  // Pictures missed before come back more often, by the training record.
+  bool missed_back = false;
   // Pictures are shown whole in their proportions instead of stretched.
   bool keep_proportions = false;
   // The first board fills at start, and each result box leads to the next.

@@ -8,21 +8,56 @@ namespace quemira::game {
 
 namespace {
 
+// Any cell alike; with missed pictures back, each cell by how its picture
+// went before.
+std::int32_t draw_target_cell(const GameState& state, const controls::MainWindow& window) {
+  core::RandomGenerator& generator = core::random_generator();
+  if (!window.options.missed_back || !state.picture_history)
+    return generator.random_number(1, 16);
+  std::vector<std::int32_t> weights;
+  for (const std::vector<bool>& recent :
+       state.picture_history({state.board_pictures.begin(), state.board_pictures.end()}))
+    weights.push_back(draw_weight(recent));
+  weights.resize(16, draw_weight({}));
+  return 1 + static_cast<std::int32_t>(weighted_index(
+                 weights, [&generator](std::int32_t n) { return generator.random_number(0, n - 1); }));
+}
+
 // Shows one cell's picture enlarged and records where the first cell with the
 // same bytes stands; with duplicates that is the earlier cell, not the drawn.
 // The target shares the cell's bytes rather than copying them, and the
 // comparison is still of the bytes, so two files alike count as one picture.
-void choose_target(GameState& state, controls::MainWindow& window) {
+// Returns the cell drawn.
+std::int32_t choose_target(GameState& state, controls::MainWindow& window) {
   window.target.show();
-  const std::int32_t target_cell = core::random_generator().random_number(1, 16);
+  const std::int32_t target_cell = draw_target_cell(state, window);
   const core::SharedBytes target_picture = window.cells[target_cell - 1].picture();
   window.target.set_picture(target_picture);
   for (std::int32_t cell = 1; cell <= 16; ++cell) {
     if (window.target.picture() == window.cells[cell - 1].picture()) {
       state.answer = cell_name(cell);
-      return;
+      break;
     }
   }
+  return target_cell;
+}
+
+void begin_turn(GameState& state, const controls::MainWindow& window, std::int32_t target_cell) {
+  const std::uint32_t now = core::platform().tick_count();
+  state.turn = GameState::TurnInPlay{core::platform().wall_clock_ms(), now,
+                                     now - state.board_shown_at,
+                                     state.board_pictures[target_cell - 1],
+                                     window.target.picture()};
+}
+
+void end_turn(GameState& state, const core::Text& guess, record::Outcome outcome) {
+  if (!state.turn) return;
+  const GameState::TurnInPlay turn = *std::move(state.turn);
+  state.turn.reset();
+  if (!state.report_turn) return;
+  state.report_turn({turn.started_at_ms, state.board_folder, turn.picture, turn.picture_bytes,
+                     state.answer, guess, outcome, turn.look_ms,
+                     core::platform().tick_count() - turn.started_at_tick});
 }
 
 // The board again, as it stood for the turn just missed, with the cell that
@@ -55,7 +90,7 @@ void start(GameState& state, controls::MainWindow& window) {
   for (controls::PictureBox& cell : window.cells) cell.hide();
   window.column_header.hide();
   window.row_header.hide();
-  choose_target(state, window);
+  begin_turn(state, window, choose_target(state, window));
   for (controls::Label& letter : window.row_selectors) letter.show();
   window.guess.show();
 }
@@ -77,6 +112,7 @@ void confirm(GameState& state, controls::MainWindow& window) {
   const core::Text guess = window.guess.text();
   const core::Text answer = state.answer;
   const bool right = core::compare(guess, answer) == 0;
+  end_turn(state, guess, right ? record::Outcome::right : record::Outcome::wrong);
   if (right) {
     core::platform().message_box("信息：", "恭喜你！猜对了", core::BoxIcon::none);
     state.right_count += 1;
@@ -93,6 +129,10 @@ bool answer_shown(const controls::MainWindow& window) {
   for (const controls::PictureBox& cell : window.cells)
     if (cell.marked() && cell.visible()) return true;
   return false;
+}
+
+void abandon_turn(GameState& state, const controls::MainWindow& window) {
+  end_turn(state, window.guess.text(), record::Outcome::abandoned);
 }
 
 }  // namespace quemira::game

@@ -18,4 +18,8 @@ void confirm(GameState& state, controls::MainWindow& window);
 // Whether the board shows where the picture just missed stood.
 bool answer_shown(const controls::MainWindow& window);
 
+// Ends the turn in play, if any, as abandoned: a refresh or the closing of
+// the window cut it short.
+void abandon_turn(GameState& state, const controls::MainWindow& window);
+
 }  // namespace quemira::game

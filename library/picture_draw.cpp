@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/random.h"
+#include "game/missed_back.h"
 
 namespace quemira::library {
 
@@ -32,6 +33,21 @@ core::List<core::Text> draw_pictures(const core::List<core::Text>& images, std::
     const std::int32_t pick = k + random_index(images.count() - k);
     std::swap(positions[static_cast<std::size_t>(k)], positions[static_cast<std::size_t>(pick)]);
     drawn.append(images.element(positions[static_cast<std::size_t>(k)]));
+  }
+  return drawn;
+}
+
+core::List<core::Text> draw_pictures(const core::List<core::Text>& images, std::int32_t cells,
+                                     std::vector<std::int32_t> weights) {
+  if (images.count() <= cells) return images;
+  std::vector<std::int32_t> positions(static_cast<std::size_t>(images.count()));
+  std::iota(positions.begin(), positions.end(), 1);
+  core::List<core::Text> drawn;
+  for (std::int32_t k = 0; k < cells; ++k) {
+    const std::size_t pick = game::weighted_index(weights, random_index);
+    drawn.append(images.element(positions[pick]));
+    positions.erase(positions.begin() + static_cast<std::ptrdiff_t>(pick));
+    weights.erase(weights.begin() + static_cast<std::ptrdiff_t>(pick));
   }
   return drawn;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/list.h"
 #include "core/text.h"
@@ -12,5 +13,11 @@ namespace quemira::library {
 // other, in random order so that they land in random cells; otherwise all of
 // them as collected. Draws from the program's generator without reseeding it.
 core::List<core::Text> draw_pictures(const core::List<core::Text>& images, std::int32_t cells);
+
+// The same draw with weights: each step takes one of the pictures not yet
+// taken, picture k (1-based) weights[k - 1] times as likely as a picture of
+// weight 1. Weights are positive, one per picture.
+core::List<core::Text> draw_pictures(const core::List<core::Text>& images, std::int32_t cells,
+                                     std::vector<std::int32_t> weights);
 
 }  // namespace quemira::library

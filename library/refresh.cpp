@@ -1,6 +1,7 @@
 #include "library/refresh.h"
 
 #include "core/platform.h"
+#include "game/turn.h"
 #include "library/board_fill.h"
 #include "library/image_collection.h"
 #include "library/line_choice.h"
@@ -41,10 +42,27 @@ void reset_board(controls::MainWindow& window) {
   window.row_header.show();
 }
 
+// Sixteen of a larger folder, each as likely as another, or with missed
+// pictures back, each by how it went before.
+core::List<core::Text> drawn_for_board(const core::List<core::Text>& images, std::int32_t cells,
+                                       const game::GameState& state,
+                                       const controls::Options& options) {
+  if (!options.missed_back || !state.picture_history || images.count() <= cells)
+    return draw_pictures(images, cells);
+  std::vector<core::Text> pictures;
+  for (std::int32_t i = 1; i <= images.count(); ++i) pictures.push_back(images.element(i));
+  std::vector<std::int32_t> weights;
+  for (const std::vector<bool>& recent : state.picture_history(pictures))
+    weights.push_back(game::draw_weight(recent));
+  weights.resize(pictures.size(), game::draw_weight({}));
+  return draw_pictures(images, cells, std::move(weights));
+}
+
 }  // namespace
 
 void refresh_from(const PictureRoot& root, game::GameState& state, controls::MainWindow& window) {
   const WaitCursor busy;
+  game::abandon_turn(state, window);
   reset_question_view(window);
   const core::Text listed_root = root.path;
   const std::optional<core::List<core::Text>> folders = picture_folders(root, window);
@@ -58,9 +76,14 @@ void refresh_from(const PictureRoot& root, game::GameState& state, controls::Mai
   reset_board(window);
   const std::int32_t cells = state.cell_table.count();
   state.image_list = root.chosen_by == PictureRoot::ChosenBy::player
-                         ? draw_pictures(collect_images(chosen_folder, every_image), cells)
+                         ? drawn_for_board(collect_images(chosen_folder, every_image), cells,
+                                           state, window.options)
                          : collect_images(chosen_folder, cells);
+  state.board_folder = chosen_folder;
+  for (std::int32_t k = 1; k <= 16; ++k)
+    state.board_pictures[k - 1] = k <= state.image_list.count() ? state.image_list.element(k) : "";
   fill_board(state, core_count(), [&window] { return window.closed(); });
+  state.board_shown_at = core::platform().tick_count();
   state.image_list = {};
 }
 

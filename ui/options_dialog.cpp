@@ -48,6 +48,9 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
         utf8_translated(u8"看图时间（秒）：刷新后到时自动开始猜图，0 为不用"),
         utf8_translated(u8"图片保持原来的比例，不拉伸"),
         utf8_translated(u8"一轮接一轮：启动时就刷新，关掉结果框后自动刷新"),
+        window_.record_kept
+            ? utf8_translated(u8"以前猜错的图片多出现")
+            : utf8_translated(u8"以前猜错的图片多出现（没有训练记录，现在不起作用）"),
     };
     int text_width = 0;
     for (const std::string& text : texts)
@@ -76,6 +79,7 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
     text_look(*look_text);
     switch_for(texts[2], next_row(), &controls::Options::keep_proportions);
     switch_for(texts[3], next_row(), &controls::Options::quick_rounds);
+    switch_for(texts[4], next_row(), &controls::Options::missed_back);
 
     top += at_scale(margin) / 2;
     auto* close = new Fl_Return_Button(width - at_scale(margin) - at_scale(button_width), top,

@@ -16,6 +16,7 @@ TEST(Options, SettingsLinesTakeOnlyValuesTheOptionHas) {
       {"reveal", "on", Options{.reveal = true}},
       {"reveal", "off", defaults},
       {"keep_proportions", "on", Options{.keep_proportions = true}},
+      {"missed_back", "on", Options{.missed_back = true}},
       {"quick_rounds", "on", Options{.quick_rounds = true}},
       {"look_seconds", "0", defaults},
       {"look_seconds", "3", Options{.look_seconds = 3}},
@@ -38,8 +39,8 @@ TEST(Options, SettingsLinesTakeOnlyValuesTheOptionHas) {
 }
 
 TEST(Options, WrittenSettingsReadBackToTheSameOptions) {
-  const Options set{.reveal = true, .look_seconds = 17, .keep_proportions = false,
-                    .quick_rounds = true};
+  const Options set{.reveal = true, .look_seconds = 17, .missed_back = true,
+                    .keep_proportions = false, .quick_rounds = true};
   Options read;
   for (const OptionSetting& setting : option_settings(set)) {
     const std::optional<Options> changed = with_setting(read, setting.key, setting.value);

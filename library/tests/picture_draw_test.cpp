@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "core/random.h"
 
@@ -42,6 +43,41 @@ TEST(PictureDraw, ReachesPicturesBeyondOneDrawOfTheGenerator) {
     EXPECT_EQ(distinct.size(), 16u);
   }
   EXPECT_GT(highest, 65536);
+}
+
+// Weighted as a missed picture against pictures right every time, picture 7
+// comes far more often, and still every picture comes, each once a board.
+TEST(PictureDraw, WeightedDrawBringsTheHeavyPictureBackAndEveryPictureStillComes) {
+  constexpr std::int32_t count = 40;
+  std::vector<std::int32_t> weights(count, 1);
+  weights[6] = 8;
+  core::random_generator().reseed(11);
+  std::vector<int> seen(count + 1, 0);
+  constexpr int boards = 500;
+  for (int board = 0; board < boards; ++board) {
+    const core::List<core::Text> drawn = draw_pictures(numbered(count), 16, weights);
+    ASSERT_EQ(drawn.count(), 16);
+    std::set<core::Text> distinct;
+    for (std::int32_t k = 1; k <= drawn.count(); ++k) {
+      distinct.insert(drawn.element(k));
+      ++seen[static_cast<std::size_t>(std::stoi(drawn.element(k)))];
+    }
+    EXPECT_EQ(distinct.size(), 16u);
+  }
+  for (std::int32_t picture = 1; picture <= count; ++picture) {
+    EXPECT_GT(seen[static_cast<std::size_t>(picture)], 0) << "picture " << picture;
+    if (picture != 7) {
+      EXPECT_LT(seen[static_cast<std::size_t>(picture)] * 2, seen[7]);
+    }
+  }
+  // Sixteen of forty, drawn alike, come 200 times in 500 boards.
+  EXPECT_GT(seen[7], boards * 9 / 10);
+
+  // A folder of sixteen or fewer is shown as collected, weights or not.
+  const std::uint32_t generator_before = core::random_generator().state();
+  const core::List<core::Text> few = draw_pictures(numbered(16), 16, std::vector<std::int32_t>(16, 8));
+  EXPECT_EQ(few.element(1), "1");
+  EXPECT_EQ(core::random_generator().state(), generator_before);
 }
 
 }  // namespace

@@ -478,6 +478,36 @@ TEST_F(Refresh, DrawsSixteenOfAnyPictureAtRandomFromALargerNamedFolder) {
   EXPECT_GT(cells_of.at("R/1.jpg").size(), 1u);
 }
 
+// The record is asked only with the option on, once a refresh, about every
+// picture of the folder; the one missed last time is then on nearly every
+// board.
+TEST_F(Refresh, MissedPicturesComeBackByTheRecordWhenTheOptionIsOn) {
+  for (int i = 1; i <= 40; ++i) tree_.make_file(core::concat("R/", core::int_to_text(i), ".jpg"));
+  std::vector<std::size_t> asked;
+  state_.picture_history = [&asked](const std::vector<core::Text>& pictures) {
+    asked.push_back(pictures.size());
+    std::vector<std::vector<bool>> history;
+    for (const core::Text& picture : pictures)
+      history.push_back(picture.ends_with("/R/7.jpg") ? std::vector<bool>{false}
+                                                      : std::vector<bool>{true, true, true});
+    return history;
+  };
+  const auto boards_with_7 = [this](int refreshes) {
+    int boards = 0;
+    for (int round = 0; round < refreshes; ++round) {
+      refresh_named("R");
+      const std::vector<std::string> board = pictures();
+      boards += std::ranges::count(board, std::string("R/7.jpg")) > 0 ? 1 : 0;
+    }
+    return boards;
+  };
+  boards_with_7(5);
+  EXPECT_TRUE(asked.empty()) << "the option is off";
+  window_.options.missed_back = true;
+  EXPECT_GE(boards_with_7(40), 36);
+  EXPECT_EQ(asked, std::vector<std::size_t>(40, 40));
+}
+
 TEST_F(Refresh, AFolderNamedInTheWindowIsTheOnlyOneTheNextRefreshDrawsFrom) {
   tree_.make_file("图片/P/p.jpg", "P");
   tree_.make_file("图片/Q/q.jpg", "Q");

@@ -56,7 +56,8 @@ class MainWindow {
   std::function<void()> options_requested;
 
   // When set, the player's next key press or click anywhere in the window
-  // does this, once, in place of what it would do.
+  // does this, once, in place of what it would do; Esc and Ctrl+Q still
+  // close the window.
   std::function<void()> after_next_input;
 
   // Set once the player has closed the window; a handler running nested in

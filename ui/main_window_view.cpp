@@ -106,10 +106,15 @@ int MainWindowView::handle(int event) {
 }
 
 // A key the focused button passed by comes as FL_KEYBOARD, then as
-// FL_SHORTCUT; a click comes as FL_PUSH before any control sees it.
+// FL_SHORTCUT; a click comes as FL_PUSH before any control sees it. The keys
+// that close the window still close it.
 bool MainWindowView::next_input_taken(int event) {
   if (event != FL_PUSH && event != FL_KEYBOARD && event != FL_SHORTCUT) return false;
   if (!window_.after_next_input || Fl::modal() != nullptr) return false;
+  if (event != FL_PUSH) {
+    const std::optional<controls::Key> key = game_key_of_event();
+    if (key == controls::Key::escape || key == controls::Key::ctrl_q) return false;
+  }
   std::exchange(window_.after_next_input, nullptr)();
   return true;
 }

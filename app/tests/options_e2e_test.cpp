@@ -163,6 +163,27 @@ TEST(PracticeOptions, QuickRoundsFillTheFirstBoardAndTheNextAfterTheBox) {
   EXPECT_EQ(game.caption(), utf8(u8"Quemira（猜图次数：1  猜对：1  猜错：0）"));
 }
 
+TEST(PracticeOptions, WithRevealTheAnswerShownWaitsForTheNextClickBeforeTheNextBoard) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  OptionsGame options("quick_rounds=on\nreveal=on\n");
+  Game game(QUEMIRA_EXECUTABLE, options.folder());
+  ASSERT_TRUE(game.has_window());
+  const std::array<Rgb, 16> board = board_colours(game.screenshot_when(board_set, "first"));
+  game.focus();
+  game.key("Return");
+  const int target = target_cell(game.screenshot("target"), board);
+  ASSERT_GE(target, 1);
+  guess_and_confirm(game, target == 16 ? 1 : 16);
+  settle(1500);
+  EXPECT_TRUE(framed_in_red(game.screenshot("waiting"), target)) << "the answer stays shown";
+  game.click(cell_lefts[0] + 57, cell_tops[0] + 65);
+  const Screenshot next = game.screenshot_when(
+      [&](const Screenshot& seen) { return !framed_in_red(seen, target); }, "next");
+  EXPECT_FALSE(framed_in_red(next, target));
+  EXPECT_EQ(board_colours(next), board) << "the next board";
+  EXPECT_EQ(game.caption(), utf8(u8"Quemira（猜图次数：1  猜对：0  猜错：1）"));
+}
+
 TEST(PracticeOptions, TheDialogKeepsALineThisGameDoesNotKnow) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
   OptionsGame options("# mine\nfuture_option=42\nlook_seconds=7\n");

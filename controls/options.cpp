@@ -48,7 +48,8 @@ std::int32_t look_seconds_step(std::int32_t seconds, std::int32_t step) {
 }
 
 std::vector<OptionSetting> option_settings(const Options& options) {
-  std::vector<OptionSetting> settings{{std::string(look_key), std::to_string(options.look_seconds)}};
+  std::vector<OptionSetting> settings{
+      {std::string(look_key), std::to_string(options.look_seconds)}};
   for (const Switch& option : switches)
     settings.push_back({std::string(option.key), on_off(options.*option.option)});
   return settings;

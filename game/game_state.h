@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "controls/main_window.h"
-#include "game/missed_back.h"
 #include "core/list.h"
 #include "core/text.h"
+#include "game/missed_back.h"
 #include "record/turn.h"
 
 namespace quemira::game {

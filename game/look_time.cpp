@@ -28,8 +28,7 @@ void count_down(GameState& state, controls::MainWindow& window, std::uint32_t ru
       return;
     }
     stop_look_time(state, window);
-    if (window.start_button.visible() && window.start_button.clicked)
-      window.start_button.clicked();
+    if (window.start_button.visible() && window.start_button.clicked) window.start_button.clicked();
   });
 }
 

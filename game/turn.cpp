@@ -12,15 +12,15 @@ namespace {
 // went before.
 std::int32_t draw_target_cell(const GameState& state, const controls::MainWindow& window) {
   core::RandomGenerator& generator = core::random_generator();
-  if (!window.options.missed_back || !state.picture_history)
-    return generator.random_number(1, 16);
+  if (!window.options.missed_back || !state.picture_history) return generator.random_number(1, 16);
   std::vector<std::int32_t> weights;
   for (const std::vector<bool>& recent :
        state.picture_history({state.board_pictures.begin(), state.board_pictures.end()}))
     weights.push_back(draw_weight(recent));
   weights.resize(16, draw_weight({}));
-  return 1 + static_cast<std::int32_t>(weighted_index(
-                 weights, [&generator](std::int32_t n) { return generator.random_number(0, n - 1); }));
+  return 1 + static_cast<std::int32_t>(weighted_index(weights, [&generator](std::int32_t n) {
+           return generator.random_number(0, n - 1);
+         }));
 }
 
 // Shows one cell's picture enlarged and records where the first cell with the
@@ -44,10 +44,9 @@ std::int32_t choose_target(GameState& state, controls::MainWindow& window) {
 
 void begin_turn(GameState& state, const controls::MainWindow& window, std::int32_t target_cell) {
   const std::uint32_t now = core::platform().tick_count();
-  state.turn = GameState::TurnInPlay{core::platform().wall_clock_ms(), now,
-                                     now - state.board_shown_at,
-                                     state.board_pictures[target_cell - 1],
-                                     window.target.picture()};
+  state.turn =
+      GameState::TurnInPlay{core::platform().wall_clock_ms(), now, now - state.board_shown_at,
+                            state.board_pictures[target_cell - 1], window.target.picture()};
 }
 
 void end_turn(GameState& state, const core::Text& guess, record::Outcome outcome) {

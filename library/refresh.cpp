@@ -76,8 +76,8 @@ void refresh_from(const PictureRoot& root, game::GameState& state, controls::Mai
   reset_board(window);
   const std::int32_t cells = state.cell_table.count();
   state.image_list = root.chosen_by == PictureRoot::ChosenBy::player
-                         ? drawn_for_board(collect_images(chosen_folder, every_image), cells,
-                                           state, window.options)
+                         ? drawn_for_board(collect_images(chosen_folder, every_image), cells, state,
+                                           window.options)
                          : collect_images(chosen_folder, cells);
   state.board_folder = chosen_folder;
   for (std::int32_t k = 1; k <= 16; ++k)

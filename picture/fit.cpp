@@ -31,9 +31,9 @@ Surface framed_by_background(const Surface& part, const Placement& where, int bo
   const std::size_t part_row = static_cast<std::size_t>(where.width) * 3;
   const std::size_t box_row = static_cast<std::size_t>(box_width) * 3;
   for (int y = 0; y < where.height; ++y)
-    std::copy_n(part.rgb.begin() + static_cast<std::ptrdiff_t>(y * part_row), part_row,
-                box.rgb.begin() + static_cast<std::ptrdiff_t>((where.top + y) * box_row +
-                                                              where.left * 3));
+    std::copy_n(
+        part.rgb.begin() + static_cast<std::ptrdiff_t>(y * part_row), part_row,
+        box.rgb.begin() + static_cast<std::ptrdiff_t>((where.top + y) * box_row + where.left * 3));
   return box;
 }
 

@@ -28,6 +28,7 @@ constexpr int margin = 16;
 constexpr int row_height = 28;
 constexpr int check_room = 28;
 constexpr int counter_width = 72;
+constexpr int gap = 8;
 constexpr int button_width = 88;
 constexpr int button_height = 26;
 
@@ -55,7 +56,7 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
     int text_width = 0;
     for (const std::string& text : texts)
       text_width = std::max(text_width, static_cast<int>(fl_width(text.c_str())));
-    const int width = 2 * at_scale(margin) + at_scale(counter_width) + at_scale(8) + text_width;
+    const int width = 2 * at_scale(margin) + at_scale(counter_width) + at_scale(gap) + text_width;
     int top = at_scale(margin);
     const auto next_row = [&] {
       const int row_top = top;
@@ -65,16 +66,16 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
 
     reveal_ = switch_for(texts[0], next_row(), &controls::Options::reveal);
     const int look_top = next_row();
-    look_ = new Fl_Simple_Counter(at_scale(margin), look_top + at_scale(2),
-                                  at_scale(counter_width), at_scale(row_height) - at_scale(4));
+    look_ = new Fl_Simple_Counter(at_scale(margin), look_top + at_scale(2), at_scale(counter_width),
+                                  at_scale(row_height) - at_scale(4));
     look_->range(0, controls::most_look_seconds);
     look_->step(1);
     look_->value(window_.options.look_seconds);
     look_->textfont(fonts().default_face);
     look_->textsize(font_size);
     look_->callback(look_changed, this);
-    auto* look_text = new Fl_Box(at_scale(margin) + at_scale(counter_width) + at_scale(8), look_top,
-                                 text_width, at_scale(row_height));
+    auto* look_text = new Fl_Box(at_scale(margin) + at_scale(counter_width) + at_scale(gap),
+                                 look_top, text_width, at_scale(row_height));
     look_text->copy_label(texts[1].c_str());
     text_look(*look_text);
     switch_for(texts[2], next_row(), &controls::Options::keep_proportions);
@@ -108,10 +109,11 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
   };
 
   Fl_Check_Button* switch_for(const std::string& text, int top, bool controls::Options::*option) {
-    auto* box = new Fl_Check_Button(at_scale(margin), top, at_scale(check_room), at_scale(row_height));
+    auto* box = new Fl_Check_Button(
+        at_scale(margin), top,
+        at_scale(check_room) + static_cast<int>(fl_width(text.c_str())) + at_scale(gap),
+        at_scale(row_height));
     box->copy_label(text.c_str());
-    box->size(at_scale(check_room) + static_cast<int>(fl_width(text.c_str())) + at_scale(8),
-              at_scale(row_height));
     box->labelfont(fonts().default_face);
     box->labelsize(at_scale(default_gui_font_size));
     box->value(window_.options.*option ? 1 : 0);

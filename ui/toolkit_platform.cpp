@@ -6,9 +6,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
-#include <cstdio>
 #include <thread>
 
 #include "core/fatal_error.h"

@@ -84,8 +84,8 @@ TEST_F(HandlerBindings, QuickRoundsRefreshAfterTheBoxOrAfterTheShownAnswer) {
     const char* guess;  // the empty board's answer is A1
     bool refresh_waits;
   };
-  const Case cases[] = {{false, "A1", false}, {false, "B2", false}, {true, "A1", false},
-                        {true, "B2", true}};
+  const Case cases[] = {
+      {false, "A1", false}, {false, "B2", false}, {true, "A1", false}, {true, "B2", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "reveal " << c.reveal << ", guess " << c.guess);
     window.options = {.reveal = c.reveal, .quick_rounds = true};

@@ -178,9 +178,9 @@ TEST_F(Settings, OptionsReadFromTheirOwnLinesAndWrittenBesideLinesOfOthers) {
   ASSERT_TRUE(remember_options(file(), changed));
   std::ifstream in(file(), std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  for (const char* line : {"# written by a newer game\n", "pictures=/photos\n", "reveal=on\n",
-                           "colour_scheme=dark\n", "keep_proportions=on\n", "look_seconds=0\n",
-                           "quick_rounds=off\n"})
+  for (const char* line :
+       {"# written by a newer game\n", "pictures=/photos\n", "reveal=on\n", "colour_scheme=dark\n",
+        "keep_proportions=on\n", "look_seconds=0\n", "quick_rounds=off\n"})
     EXPECT_NE(bytes.find(line), std::string::npos) << line;
   EXPECT_EQ(remembered_options(file()), changed);
   EXPECT_EQ(remembered_folder(file()), core::Text("/photos"));

@@ -39,8 +39,11 @@ TEST(Options, SettingsLinesTakeOnlyValuesTheOptionHas) {
 }
 
 TEST(Options, WrittenSettingsReadBackToTheSameOptions) {
-  const Options set{.reveal = true, .look_seconds = 17, .missed_back = true,
-                    .keep_proportions = false, .quick_rounds = true};
+  const Options set{.reveal = true,
+                    .look_seconds = 17,
+                    .missed_back = true,
+                    .keep_proportions = false,
+                    .quick_rounds = true};
   Options read;
   for (const OptionSetting& setting : option_settings(set)) {
     const std::optional<Options> changed = with_setting(read, setting.key, setting.value);
@@ -56,7 +59,7 @@ TEST(Options, LookTimeStepsSkipTheSecondsBelowTheLeast) {
     std::int32_t seconds, step, expected;
   };
   const Case cases[] = {
-      {0, 1, 3},   {3, -1, 0},  {3, 1, 4},    {4, -1, 3},   {0, -1, 0},
+      {0, 1, 3},   {3, -1, 0},  {3, 1, 4},    {4, -1, 3},  {0, -1, 0},
       {60, 1, 60}, {59, 5, 60}, {10, -10, 0}, {10, -9, 0}, {10, -7, 3},
   };
   for (const Case& c : cases)

@@ -75,7 +75,8 @@ TEST(PictureDraw, WeightedDrawBringsTheHeavyPictureBackAndEveryPictureStillComes
 
   // A folder of sixteen or fewer is shown as collected, weights or not.
   const std::uint32_t generator_before = core::random_generator().state();
-  const core::List<core::Text> few = draw_pictures(numbered(16), 16, std::vector<std::int32_t>(16, 8));
+  const core::List<core::Text> few =
+      draw_pictures(numbered(16), 16, std::vector<std::int32_t>(16, 8));
   EXPECT_EQ(few.element(1), "1");
   EXPECT_EQ(core::random_generator().state(), generator_before);
 }

@@ -82,8 +82,8 @@ TEST(FitWhole, BackgroundAroundTheSameStretchInStillsAndGifs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Surface whole = [&] {
-      PreparedPicture prepared = prepare_picture(core::ByteData(c.bytes), c.box_width, c.box_height, c.background,
-                                                 Resampling::smooth, Fit::whole);
+      PreparedPicture prepared = prepare_picture(core::ByteData(c.bytes), c.box_width, c.box_height,
+                                                 c.background, Resampling::smooth, Fit::whole);
       return prepared.still ? *prepared.still : prepared.animation->frames.front();
     }();
     ASSERT_EQ(whole.width, c.box_width);
@@ -98,8 +98,8 @@ TEST(FitWhole, BackgroundAroundTheSameStretchInStillsAndGifs) {
     const Surface part = first_shown(c.bytes, placed.width, placed.height, c.background);
     for (int y = 0; y < c.box_height; ++y) {
       for (int x = 0; x < c.box_width; ++x) {
-        const bool inside = x >= placed.left && x < placed.left + placed.width &&
-                            y >= placed.top && y < placed.top + placed.height;
+        const bool inside = x >= placed.left && x < placed.left + placed.width && y >= placed.top &&
+                            y < placed.top + placed.height;
         const std::size_t at = (static_cast<std::size_t>(y) * c.box_width + x) * 3;
         const std::size_t from =
             inside ? (static_cast<std::size_t>(y - placed.top) * placed.width + x - placed.left) * 3

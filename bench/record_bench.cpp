@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench/measure.h"
@@ -99,17 +101,31 @@ bool make_record(const std::string& path, long long turns, long long days,
 
 struct Spread {
   double median_ms;
+  double p99_ms;
   double worst_ms;
 };
 
 Spread spread_of(std::vector<double> ms) {
   std::sort(ms.begin(), ms.end());
-  return {ms[ms.size() / 2], ms.back()};
+  return {ms[ms.size() / 2], ms[ms.size() * 99 / 100], ms.back()};
 }
+
+double thread_cpu_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Each Confirm's time on the clock, and on this thread's processor time,
+// which leaves out the time other programs of a busy machine took.
+struct Times {
+  std::vector<double> wall_ms;
+  std::vector<double> cpu_ms;
+};
 
 // Confirm's own time over `turns` turns, each started from a board of
 // sixteen pictures; a message box that returns at once.
-std::vector<double> confirm_times(int turns, const std::function<void(game::GameState&)>& bind) {
+Times confirm_times(int turns, const std::function<void(game::GameState&)>& bind) {
   controls::MainWindow window;
   game::GameState state;
   game::window_created(state, window);
@@ -120,14 +136,16 @@ std::vector<double> confirm_times(int turns, const std::function<void(game::Game
     state.board_pictures[k - 1] = "/home/player/图片/猫/" + std::to_string(k) + ".jpg";
   }
   state.board_folder = "/home/player/图片/猫/";
-  std::vector<double> times;
+  Times times;
   for (int turn = 0; turn < turns; ++turn) {
     window.start_button.show();
     window.guess.set_text("");
     game::start(state, window);
     game::select_row(window, window.row_selectors[turn % 4]);
     game::select_column(window, window.column_selectors[turn / 4 % 4]);
-    times.push_back(1000 * bench::seconds([&] { game::confirm(state, window); }));
+    const double cpu_before = thread_cpu_ms();
+    times.wall_ms.push_back(1000 * bench::seconds([&] { game::confirm(state, window); }));
+    times.cpu_ms.push_back(thread_cpu_ms() - cpu_before);
   }
   return times;
 }
@@ -188,17 +206,24 @@ int main(int argc, char** argv) {
   core::platform().message_box = [](const core::Text&, const core::Text&, core::BoxIcon) {};
   constexpr int confirms = 1000;
   record::Keeper keeper(path);
-  const Spread without = spread_of(confirm_times(confirms, [](game::GameState&) {}));
-  const Spread with = spread_of(confirm_times(
-      confirms, [&](game::GameState& state) {
-        state.report_turn = [&](const record::Turn& turn) { keeper.keep(turn); };
-      }));
-  std::printf(
-      "Confirm over %d turns on that record: without recording median %.3f ms, worst %.3f ms; "
-      "with recording median %.3f ms, worst %.3f ms\n"
-      "  added: median %.3f ms, worst %.3f ms (goal at most 1 ms at the worst)\n",
-      confirms, without.median_ms, without.worst_ms, with.median_ms, with.worst_ms,
-      with.median_ms - without.median_ms, with.worst_ms - without.worst_ms);
+  const Times without = confirm_times(confirms, [](game::GameState&) {});
+  const Times with = confirm_times(confirms, [&](game::GameState& state) {
+    state.report_turn = [&](const record::Turn& turn) { keeper.keep(turn); };
+  });
+  std::printf("Confirm over %d turns on that record (the record opened at start, as the game "
+              "does):\n",
+              confirms);
+  for (const auto& [name, without_ms, with_ms] :
+       {std::tuple{"on the clock", without.wall_ms, with.wall_ms},
+        std::tuple{"processor time", without.cpu_ms, with.cpu_ms}}) {
+    const Spread off = spread_of(without_ms), on = spread_of(with_ms);
+    std::printf(
+        "  %s: without recording median %.3f, 99th %.3f, worst %.3f ms; with recording median "
+        "%.3f, 99th %.3f, worst %.3f ms\n"
+        "    added: median %.3f ms, 99th %.3f ms, worst %.3f ms (goal at most 1 ms at the worst)\n",
+        name, off.median_ms, off.p99_ms, off.worst_ms, on.median_ms, on.p99_ms, on.worst_ms,
+        on.median_ms - off.median_ms, on.p99_ms - off.p99_ms, on.worst_ms - off.worst_ms);
+  }
 
   std::vector<double> window_ms;
   for (int run = 0; run < 9; ++run)

@@ -211,8 +211,9 @@ int main(int argc, char** argv) {
     state.report_turn = [&](const record::Turn& turn) { keeper.keep(turn); };
   });
   std::printf("Confirm over %d turns on that record (the record opened at start, as the game "
-              "does):\n",
-              confirms);
+              "does); the first turn of a run, which begins the log, %.3f ms on the clock, "
+              "%.3f ms of processor time:\n",
+              confirms, with.wall_ms[0], with.cpu_ms[0]);
   for (const auto& [name, without_ms, with_ms] :
        {std::tuple{"on the clock", without.wall_ms, with.wall_ms},
         std::tuple{"processor time", without.cpu_ms, with.cpu_ms}}) {

@@ -69,16 +69,17 @@ bool make_record(const std::string& path, long long turns, long long days,
   const std::string spread = std::to_string(days * day_ms / std::max(1LL, turns - 1));
   const bool made =
       exec(db, "BEGIN") &&
-      exec(db, pictures.empty()
-                   ? "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
-                     "INSERT INTO pictures(folder, path, digest) SELECT "
-                     "CAST('/home/player/图片/' || (i % 12) || '/' AS BLOB), "
-                     "CAST('/home/player/图片/' || (i % 12) || '/photo-' || i || '.jpg' AS BLOB), "
-                     "randomblob(16) FROM n"
-                   : "WITH names(path) AS (VALUES " + names +
-                         ") INSERT INTO pictures(folder, path, digest) SELECT "
-                         "CAST(rtrim(path, replace(path, '/', '')) AS BLOB), CAST(path AS BLOB), "
-                         "randomblob(16) FROM names") &&
+      exec(db,
+           pictures.empty()
+               ? "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                 "INSERT INTO pictures(folder, path, digest) SELECT "
+                 "CAST('/home/player/图片/' || (i % 12) || '/' AS BLOB), "
+                 "CAST('/home/player/图片/' || (i % 12) || '/photo-' || i || '.jpg' AS BLOB), "
+                 "randomblob(16) FROM n"
+               : "WITH names(path) AS (VALUES " + names +
+                     ") INSERT INTO pictures(folder, path, digest) SELECT "
+                     "CAST(rtrim(path, replace(path, '/', '')) AS BLOB), CAST(path AS BLOB), "
+                     "randomblob(16) FROM names") &&
       exec(db,
            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                std::to_string(turns - 1) +
@@ -166,9 +167,10 @@ std::string window_queries(const std::string& path) {
                      nullptr);
   while (sqlite3_step(days) == SQLITE_ROW) {
     const long long day = sqlite3_column_int64(days, 0), n = sqlite3_column_int64(days, 1);
-    sql += "SELECT avg(answer_ms) FROM (SELECT answer_ms FROM turns WHERE started_at / 86400000 = " +
-           std::to_string(day) + " AND outcome < 2 ORDER BY answer_ms LIMIT " +
-           std::to_string(2 - n % 2) + " OFFSET " + std::to_string((n - 1) / 2) + ");\n";
+    sql +=
+        "SELECT avg(answer_ms) FROM (SELECT answer_ms FROM turns WHERE started_at / 86400000 = " +
+        std::to_string(day) + " AND outcome < 2 ORDER BY answer_ms LIMIT " +
+        std::to_string(2 - n % 2) + " OFFSET " + std::to_string((n - 1) / 2) + ");\n";
   }
   sqlite3_finalize(days);
   sqlite3_close(db);
@@ -210,10 +212,11 @@ int main(int argc, char** argv) {
   const Times with = confirm_times(confirms, [&](game::GameState& state) {
     state.report_turn = [&](const record::Turn& turn) { keeper.keep(turn); };
   });
-  std::printf("Confirm over %d turns on that record (the record opened at start, as the game "
-              "does); the first turn of a run, which begins the log, %.3f ms on the clock, "
-              "%.3f ms of processor time:\n",
-              confirms, with.wall_ms[0], with.cpu_ms[0]);
+  std::printf(
+      "Confirm over %d turns on that record (the record opened at start, as the game "
+      "does); the first turn of a run, which begins the log, %.3f ms on the clock, "
+      "%.3f ms of processor time:\n",
+      confirms, with.wall_ms[0], with.cpu_ms[0]);
   for (const auto& [name, without_ms, with_ms] :
        {std::tuple{"on the clock", without.wall_ms, with.wall_ms},
         std::tuple{"processor time", without.cpu_ms, with.cpu_ms}}) {
@@ -235,13 +238,14 @@ int main(int argc, char** argv) {
   std::ofstream(queries) << window_queries(path);
   std::vector<double> floor_ms;
   for (int run = 0; run < 9; ++run)
-    floor_ms.push_back(1000 * bench::seconds([&] {
-                         bench::run({"sh", "-c", "sqlite3 -readonly " + path + " < " + queries +
-                                                     " > /dev/null"});
-                       }));
+    floor_ms.push_back(
+        1000 * bench::seconds([&] {
+          bench::run({"sh", "-c", "sqlite3 -readonly " + path + " < " + queries + " > /dev/null"});
+        }));
   const Spread floor = spread_of(floor_ms);
-  const double start_ms =
-      1000 * bench::median_seconds(9, [] { bench::run({"sh", "-c", "sqlite3 :memory: < /dev/null"}); });
+  const double start_ms = 1000 * bench::median_seconds(9, [] {
+                            bench::run({"sh", "-c", "sqlite3 :memory: < /dev/null"});
+                          });
   std::printf(
       "record window's numbers, opening the record included: median %.1f ms, worst %.1f ms "
       "(goal at most 100 ms)\n"

@@ -34,9 +34,8 @@ core::Text time_played(std::int64_t ms) {
 
 std::vector<core::Text> totals(const record::Totals& totals) {
   return {filled(u8"轮数：%lld", static_cast<long long>(totals.turns)),
-          totals.turns > 0
-              ? filled(u8"猜对：%lld%%", percent(totals.right, totals.turns))
-              : core::translated(u8"猜对：—"),
+          totals.turns > 0 ? filled(u8"猜对：%lld%%", percent(totals.right, totals.turns))
+                           : core::translated(u8"猜对：—"),
           filled(u8"现在连对：%lld", static_cast<long long>(totals.current_run)),
           filled(u8"最多连对：%lld", static_cast<long long>(totals.best_run)),
           time_played(totals.played_ms)};
@@ -58,9 +57,8 @@ core::Text point_label(const record::Point& point, bool by_day) {
 Chart chart(const record::Summary& summary, core::Text title) {
   Chart chart;
   chart.title = std::move(title);
-  chart.note = summary.by_day
-                   ? core::translated(u8"每点一天；灰条和下面的数字是那一天的轮数")
-                   : core::translated(u8"每点十轮；灰条和下面的数字是轮数");
+  chart.note = summary.by_day ? core::translated(u8"每点一天；灰条和下面的数字是那一天的轮数")
+                              : core::translated(u8"每点十轮；灰条和下面的数字是轮数");
   if (!summary.points.empty()) {
     chart.first_label = point_label(summary.points.front(), summary.by_day);
     chart.last_label = point_label(summary.points.back(), summary.by_day);

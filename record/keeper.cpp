@@ -4,10 +4,10 @@
 
 #include <cerrno>
 #include <chrono>
-#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 #include "core/encoding.h"
 #include "core/platform.h"

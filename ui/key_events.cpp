@@ -17,8 +17,7 @@ struct KeyBinding {
 // Letters come unshifted, so A and a are one key; keypad keys are told by the
 // key itself, so their digits count with Num Lock on or off.
 constexpr KeyBinding bindings[] = {
-    {FL_F + 1, false, Key::f1},         {FL_F + 2, false, Key::f2},
-    {FL_F + 5, false, Key::f5},
+    {FL_F + 1, false, Key::f1},         {FL_F + 5, false, Key::f5},
     {'r', true, Key::ctrl_r},           {'q', true, Key::ctrl_q},
     {FL_Escape, false, Key::escape},    {FL_Enter, false, Key::enter},
     {FL_KP_Enter, false, Key::enter},   {'a', false, Key::letter_a},
@@ -27,7 +26,7 @@ constexpr KeyBinding bindings[] = {
     {'2', false, Key::digit_2},         {'3', false, Key::digit_3},
     {'4', false, Key::digit_4},         {FL_KP + '1', false, Key::digit_1},
     {FL_KP + '2', false, Key::digit_2}, {FL_KP + '3', false, Key::digit_3},
-    {FL_KP + '4', false, Key::digit_4},
+    {FL_KP + '4', false, Key::digit_4}, {FL_F + 2, false, Key::f2},
 };
 
 }  // namespace

@@ -231,8 +231,7 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
       }
       font(11);
       fl_color(colours::black);
-      fl_draw(utf8(page_.missed[i].misses).c_str(), x, y + h + at(2), w, at(14),
-              FL_ALIGN_CENTER);
+      fl_draw(utf8(page_.missed[i].misses).c_str(), x, y + h + at(2), w, at(14), FL_ALIGN_CENTER);
     }
   }
 

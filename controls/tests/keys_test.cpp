@@ -16,7 +16,7 @@ const std::map<Key, std::string> key_names = {
     {Key::f1, "F1"},      {Key::f5, "F5"},       {Key::ctrl_r, "Ctrl+R"}, {Key::ctrl_q, "Ctrl+Q"},
     {Key::escape, "Esc"}, {Key::enter, "Enter"}, {Key::letter_a, "A"},    {Key::letter_b, "B"},
     {Key::letter_c, "C"}, {Key::letter_d, "D"},  {Key::digit_1, "1"},     {Key::digit_2, "2"},
-    {Key::digit_3, "3"},  {Key::digit_4, "4"},    {Key::f2, "F2"},
+    {Key::digit_3, "3"},  {Key::digit_4, "4"},   {Key::f2, "F2"},
 };
 
 // A window whose controls record which of their callbacks a key reached,
@@ -62,12 +62,9 @@ TEST(Keys, EachKeyReachesTheCallbackOfItsControlOnlyWhileThatControlIsShown) {
     std::map<Key, std::string> reaches;
   };
   // Keys that work at every moment: they are about the window, not a control.
-  const std::map<Key, std::string> always = {{Key::f1, "box 帮助"},
-                                             {Key::f2, "record"},
-                                             {Key::escape, "close"},
-                                             {Key::ctrl_q, "close"},
-                                             {Key::f5, "Refresh"},
-                                             {Key::ctrl_r, "Refresh"}};
+  const std::map<Key, std::string> always = {{Key::f1, "box 帮助"},    {Key::escape, "close"},
+                                             {Key::ctrl_q, "close"},   {Key::f5, "Refresh"},
+                                             {Key::ctrl_r, "Refresh"}, {Key::f2, "record"}};
   const Moment moments[] = {
       {"launch: the empty board, Start still hidden", [](MainWindow&) {}, {}},
       // A refresh shows Start before it lists the folders, and handles events

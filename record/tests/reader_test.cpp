@@ -38,9 +38,9 @@ TEST(Reader, NoRecordReadsAsNoTurnsAndMakesNothing) {
 // wrong, with answer times 1 to 8 seconds.
 TEST(Reader, OneDayIsReadInBlocksOfTenWithTotalsRunsAndCells) {
   const RecordFolder folder;
-  const Outcome outcomes[] = {Outcome::right, Outcome::right, Outcome::wrong,
+  const Outcome outcomes[] = {Outcome::right,     Outcome::right, Outcome::wrong,
                               Outcome::abandoned, Outcome::right, Outcome::right,
-                              Outcome::right, Outcome::wrong, Outcome::right};
+                              Outcome::right,     Outcome::wrong, Outcome::right};
   std::vector<Turn> turns;
   for (int i = 0; i < 9; ++i)
     turns.push_back(turn_at(first_day_ms + i * 60'000, outcomes[i], i < 4 ? "A1" : "D4",

@@ -129,6 +129,19 @@ TEST(Reader, RecentOutcomesOfEachPictureNewestFirst) {
               ElementsAre(ElementsAre(true, false, true), IsEmpty(), ElementsAre(true)));
 }
 
+// A newer game may have added to the record; what this one knows of it
+// still reads.
+TEST(Reader, ARecordOfANewerGameIsRead) {
+  const RecordFolder folder;
+  keep_all(folder.path(), {turn_at(first_day_ms, Outcome::right)});
+  sqlite3* db = nullptr;
+  sqlite3_open(folder.path().c_str(), &db);
+  sqlite3_exec(db, "ALTER TABLE turns ADD COLUMN mood TEXT; PRAGMA user_version = 99;", nullptr,
+               nullptr, nullptr);
+  sqlite3_close(db);
+  EXPECT_EQ(Reader(folder.path()).summary().totals.right, 1);
+}
+
 TEST(Reader, EachTurnGivesTheNamesAsTheFileSystemsBytes) {
   const RecordFolder folder;
   Turn turn = turn_at(first_day_ms, Outcome::wrong);

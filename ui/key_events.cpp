@@ -19,14 +19,15 @@ struct KeyBinding {
 constexpr KeyBinding bindings[] = {
     {FL_F + 1, false, Key::f1},         {FL_F + 5, false, Key::f5},
     {'r', true, Key::ctrl_r},           {'q', true, Key::ctrl_q},
-    {',', true, Key::ctrl_comma},       {FL_Escape, false, Key::escape},
-    {FL_Enter, false, Key::enter},      {FL_KP_Enter, false, Key::enter},
-    {'a', false, Key::letter_a},        {'b', false, Key::letter_b},
-    {'c', false, Key::letter_c},        {'d', false, Key::letter_d},
-    {'1', false, Key::digit_1},         {'2', false, Key::digit_2},
-    {'3', false, Key::digit_3},         {'4', false, Key::digit_4},
-    {FL_KP + '1', false, Key::digit_1}, {FL_KP + '2', false, Key::digit_2},
-    {FL_KP + '3', false, Key::digit_3}, {FL_KP + '4', false, Key::digit_4},
+    {',', true, Key::ctrl_comma},
+    {FL_Escape, false, Key::escape},    {FL_Enter, false, Key::enter},
+    {FL_KP_Enter, false, Key::enter},   {'a', false, Key::letter_a},
+    {'b', false, Key::letter_b},        {'c', false, Key::letter_c},
+    {'d', false, Key::letter_d},        {'1', false, Key::digit_1},
+    {'2', false, Key::digit_2},         {'3', false, Key::digit_3},
+    {'4', false, Key::digit_4},         {FL_KP + '1', false, Key::digit_1},
+    {FL_KP + '2', false, Key::digit_2}, {FL_KP + '3', false, Key::digit_3},
+    {FL_KP + '4', false, Key::digit_4}, {FL_F + 2, false, Key::f2},
 };
 
 }  // namespace

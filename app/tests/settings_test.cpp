@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/encoding.h"
+#include "library/tests/temporary_tree.h"
 
 namespace quemira::app {
 namespace {
@@ -180,6 +181,13 @@ TEST_F(Settings, AStartWithoutPicturesPlaysTheRememberedFolderWhileItIsThere) {
   EXPECT_EQ(root_at_start(file()).path, photos + "/") << "a line ended by CR LF";
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
+  // Deeper than the longest path the system takes whole.
+  const library::TemporaryTree tree;
+  const core::Text deep = tree.make_deep_folder("深", 5000, {});
+  ASSERT_TRUE(remember_folder(file(), deep));
+  EXPECT_EQ(root_at_start(file()).path, deep + "/");
+
+  ASSERT_TRUE(remember_folder(file(), photos));
   fs::remove(core::utf8_from_text(photos));
   testing::internal::CaptureStderr();
   const library::PictureRoot gone = root_at_start(file());

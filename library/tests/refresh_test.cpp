@@ -385,6 +385,36 @@ TEST_F(Refresh, FindsAFolderNamedInBytesThatAreNoUtf8) {
   EXPECT_EQ(pictures(), board({"mountain"}));
 }
 
+// A folder the player names may lie deeper than the longest path the system
+// takes whole; it is listed, walked and read all the same.
+TEST_F(Refresh, FillsTheBoardFromANamedFolderWhosePathIsLongerThanTheSystemTakes) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> board;
+  };
+  const Case cases[] = {
+      {"pictures in the folder itself", {{"a.jpg", "A"}, {"sub/b.png", "B"}}, {"A", "B"}},
+      {"picture folders below it", {{"P/p.jpg", "P"}, {"notes.txt", "N"}}, {"P"}},
+  };
+  for (const Case& c : cases) {
+    TemporaryTree tree;
+    const core::Text deep = tree.make_deep_folder("深", 5000, c.files);
+    ASSERT_GE(deep.size(), 5000u);
+    game::GameState state;
+    controls::MainWindow window;
+    game::window_created(state, window);
+    refresh_from(root_named_by_player(deep), state, window);
+    std::vector<std::string> board;
+    for (const controls::PictureBox& cell : window.cells) {
+      const core::ByteData& data = cell.picture().bytes();
+      if (!data.empty()) board.emplace_back(data.begin(), data.end());
+    }
+    std::ranges::sort(board);
+    EXPECT_EQ(board, c.board) << c.what;
+  }
+}
+
 TEST_F(Refresh, NestedInAnotherRefreshsListingRunsToTheEndFirst) {
   tree_.make_file("图片/P/p.jpg", "P");
   bool nested = false;

@@ -52,6 +52,10 @@ bool remember_folder(const std::string& settings, const core::Text& folder) {
   return false;
 }
 
+bool record_turned_off(const std::optional<std::string>& settings) {
+  return settings && Settings(*settings).value("record") == "off";
+}
+
 library::PictureRoot root_at_start(const std::optional<std::string>& settings) {
   const std::optional<core::Text> folder = settings ? remembered_folder(*settings) : std::nullopt;
   if (!folder) return library::root_beside_program();

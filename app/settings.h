@@ -24,6 +24,9 @@ std::optional<core::Text> remembered_folder(const std::string& settings);
 // error says why, and the result is false.
 bool remember_folder(const std::string& settings, const core::Text& folder);
 
+// Whether the settings turn the training record off (`record=off`).
+bool record_turned_off(const std::optional<std::string>& settings);
+
 // Where a run without --pictures plays from: the remembered folder while it
 // is one, else 图片/ beside the program, with one line on standard error when
 // a remembered folder has gone.

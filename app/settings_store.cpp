@@ -118,22 +118,30 @@ void remove_abandoned_temporaries(int folder) {
   closedir(listing);
 }
 
-// Writes the bytes to a new file beside `path` and renames it over `path`;
-// the reason when that fails.
-std::optional<std::string> replace_file(const std::string& path, std::string_view bytes) {
+// Makes the settings' folder when it is missing and locks it against other
+// writes of the settings, which may come from another game: each waits for
+// the other's few milliseconds, so that neither loses what the other wrote.
+// The lock goes with the descriptor, also when a game is killed. Once
+// locked, what killed writes left is removed; where the file system keeps
+// no locks, nothing is. The reason when the folder cannot be had.
+std::optional<std::string> lock_folder(const std::string& path, core::FileDescriptor& locked) {
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) return error.message();
-  // Two games may write at once; each waits for the other's few
-  // milliseconds. The lock goes with the descriptor, also when a game is
-  // killed. Where the file system keeps no locks, nothing is removed.
-  const core::FileDescriptor locked(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  locked = core::FileDescriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!locked) return std::strerror(errno);
   int lock;
   do lock = flock(locked.get(), LOCK_EX);
   while (lock != 0 && errno == EINTR);
   if (lock == 0) remove_abandoned_temporaries(locked.get());
+  return std::nullopt;
+}
+
+// Writes the bytes to a new file beside `path` and renames it over `path`;
+// the reason when that fails.
+std::optional<std::string> replace_file(const std::string& path, std::string_view bytes) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   std::string temporary = (folder / temporary_prefix).string() + "XXXXXX";
   core::FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
   if (!file) return std::strerror(errno);
@@ -165,6 +173,8 @@ std::optional<std::string> Settings::value(std::string_view key) const {
 std::optional<std::string> Settings::set(std::string_view key, std::string_view value) {
   if (value.find('\n') != std::string_view::npos || value.ends_with('\r'))
     return "the value holds a line break";
+  core::FileDescriptor locked;
+  const std::optional<std::string> no_folder = lock_folder(file_, locked);
   std::vector<std::string> lines = lines_of(file_);
   std::vector<std::string> kept;
   if (lines.empty()) kept.emplace_back(heading);
@@ -182,6 +192,7 @@ std::optional<std::string> Settings::set(std::string_view key, std::string_view 
   lines_ = std::move(kept);
   std::string bytes;
   for (const std::string& each : lines_) (bytes += each) += '\n';
+  if (no_folder) return no_folder;
   // A file the game would not read back would lose every setting in it.
   if (bytes.size() > largest_settings)
     return "the settings would grow beyond " + std::to_string(largest_settings) + " bytes";

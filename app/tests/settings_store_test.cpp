@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -85,6 +86,29 @@ TEST_F(SettingsStore, EachWriteKeepsWhatAnotherRunWroteMeanwhile) {
   ASSERT_EQ(other.set("reveal", "on"), std::nullopt);
   EXPECT_EQ(bytes(), "# Quemira's settings\nrecord=off\nreveal=on\n");
   EXPECT_EQ(other.value("record"), "off");
+}
+
+// Two games writing at the same time each keep what the other wrote,
+// however their writes fall.
+TEST_F(SettingsStore, GamesWritingAtOnceKeepEachOthersSettings) {
+  std::vector<pid_t> games;
+  for (const char* key : {"record", "reveal"}) {
+    const pid_t game = fork();
+    if (game == 0) {
+      for (int i = 1; i <= 100; ++i)
+        if (Settings(file()).set(key, std::to_string(i))) std::_Exit(1);
+      std::_Exit(0);
+    }
+    games.push_back(game);
+  }
+  for (const pid_t game : games) {
+    int status = 0;
+    ASSERT_EQ(waitpid(game, &status, 0), game);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const Settings settings(file());
+  EXPECT_EQ(settings.value("record"), "100") << bytes();
+  EXPECT_EQ(settings.value("reveal"), "100") << bytes();
 }
 
 TEST_F(SettingsStore, AFileTheGameDidNotWriteIsReplacedWhole) {

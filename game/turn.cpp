@@ -28,10 +28,9 @@ std::int32_t choose_target(GameState& state, controls::MainWindow& window) {
 
 void begin_turn(GameState& state, const controls::MainWindow& window, std::int32_t target_cell) {
   const std::uint32_t now = core::platform().tick_count();
-  state.turn = GameState::TurnInPlay{core::platform().wall_clock_ms(), now,
-                                     now - state.board_shown_at,
-                                     state.board_pictures[target_cell - 1],
-                                     window.target.picture()};
+  state.turn =
+      GameState::TurnInPlay{core::platform().wall_clock_ms(), now, now - state.board_shown_at,
+                            state.board_pictures[target_cell - 1], window.target.picture()};
 }
 
 void end_turn(GameState& state, const core::Text& guess, record::Outcome outcome) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "core/random.h"
 #include "game/turn.h"
@@ -48,13 +49,19 @@ TEST(MissedBack, StartDrawsTheMissedPictureMoreOftenAndEveryCellStill) {
     return history;
   };
 
-  // Option off: the draw is the plain one, and the record is not asked.
+  // Option off, or on without a record: the draw is the plain one, and the
+  // record is not asked.
   core::random_generator() = core::RandomGenerator{};
   start(state, window);
   EXPECT_EQ(state.answer, "C2") << "cell 10, the first draw of a fresh generator";
   EXPECT_EQ(asked, 0);
-
+  const PictureHistory record = std::exchange(state.picture_history, nullptr);
   window.options.missed_back = true;
+  core::random_generator() = core::RandomGenerator{};
+  start(state, window);
+  EXPECT_EQ(state.answer, "C2");
+  state.picture_history = record;
+
   core::random_generator().reseed(3);
   std::map<core::Text, int> answers;
   constexpr int turns = 1000;

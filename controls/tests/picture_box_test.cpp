@@ -200,6 +200,25 @@ TEST_F(PictureBoxTest, GifPlaysFromItsFirstPaintForEver) {
   }
 }
 
+// A square GIF in a taller cell: whole, it leaves background above and
+// below; the same bytes are prepared again and play on from the frame shown.
+TEST_F(PictureBoxTest, ANewFitPreparesThePictureAgainAndAGifPlaysOn) {
+  constexpr Rgb blue{0, 0, 255};
+  cell.set_picture(red_blue_gif(folder, 10));
+  const core::ByteData* held = &cell.picture().bytes();
+  cell.paint();
+  clock.advance(100);
+  cell.set_fit(picture::Fit::whole);
+  const Surface& whole = cell.paint();
+  EXPECT_EQ(pixel(whole, 56, 2), white);
+  EXPECT_EQ(pixel(whole, 56, cell_inner_height - 3), white);
+  EXPECT_EQ(pixel(whole, 56, cell_inner_height / 2), blue) << "still the second frame";
+  EXPECT_EQ(pixel(whole, 0, cell_inner_height / 2), blue) << "as wide as the cell";
+  cell.set_fit(picture::Fit::stretch);
+  EXPECT_TRUE(only(cell.paint(), blue));
+  EXPECT_EQ(&cell.picture().bytes(), held);
+}
+
 TEST_F(PictureBoxTest, HiddenBoxGoesOnPlaying) {
   target.set_picture(red_blue_gif(folder, 10));
   target.show();

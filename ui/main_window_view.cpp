@@ -2,8 +2,11 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Tooltip.H>
+#include <FL/x.H>
+#include <X11/Xutil.h>
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -57,10 +60,11 @@ MainWindowView::MainWindowView(controls::MainWindow& window, double scale)
                        client_area(scale).w, client_area(scale).h),
       window_(window),
       sized_for_(scale),
-      start_scale_(scale) {
-  copy_label(core::utf8_from_text(window_.caption()).c_str());
+      start_scale_(scale),
+      least_scale_(std::max(controls::least_scale, scale / 2)) {
+  show_caption();
   color(colours::button_face);
-  const controls::Rect least = client_area(controls::least_scale);
+  const controls::Rect least = client_area(least_scale_);
   size_range(least.w, least.h);
   callback(
       [](Fl_Widget* widget, void* data) {
@@ -68,7 +72,7 @@ MainWindowView::MainWindowView(controls::MainWindow& window, double scale)
         widget->hide();
       },
       &window_);
-  window_.caption_changed = [this] { copy_label(core::utf8_from_text(window_.caption()).c_str()); };
+  window_.caption_changed = [this] { show_caption(); };
   window_.close_requested = [this] { do_callback(); };
   // The tooltips name keys in Chinese, which the toolkit's own face may lack.
   Fl_Tooltip::font(fonts().default_face);
@@ -101,6 +105,28 @@ int MainWindowView::handle(int event) {
   return Fl_Double_Window::handle(event);
 }
 
+void MainWindowView::show() {
+  Fl_Double_Window::show();
+  show_caption();
+}
+
+void MainWindowView::show_caption() {
+  const std::string caption = core::utf8_from_text(window_.caption());
+  copy_label(caption.c_str());
+  if (!shown()) return;
+  // The toolkit writes the UTF-8 caption into WM_NAME and WM_ICON_NAME typed
+  // as Latin-1, which window lists and tools that read only those show
+  // garbled; written again here, they hold the caption as compound text.
+  // _NET_WM_NAME keeps the UTF-8 form either way.
+  XTextProperty title;
+  char* texts[] = {const_cast<char*>(caption.c_str())};
+  if (Xutf8TextListToTextProperty(fl_display, texts, 1, XStdICCTextStyle, &title) < Success)
+    return;
+  XSetWMName(fl_display, fl_xid(this), &title);
+  XSetWMIconName(fl_display, fl_xid(this), &title);
+  XFree(title.value);
+}
+
 void MainWindowView::resize(int x, int y, int w, int h) {
   Fl_Double_Window::resize(x, y, w, h);
   const controls::Rect sized = client_area(sized_for_);
@@ -120,7 +146,7 @@ bool MainWindowView::scale_key() {
   if (key == '=' || key == '+' || key == FL_KP + '+' || text == "+") {
     rescale(controls::scale_step(scale_, 1));
   } else if (key == '-' || key == FL_KP + '-') {
-    rescale(controls::scale_step(scale_, -1));
+    rescale(std::max(controls::scale_step(scale_, -1), least_scale_));
   } else if (key == '0' || key == FL_KP + '0') {
     rescale(start_scale_);
   } else {

@@ -21,6 +21,7 @@ class MainWindowView : public Fl_Double_Window, public KeysOncePerPress {
   MainWindowView(controls::MainWindow& window, double scale);
   ~MainWindowView() override;
 
+  void show() override;
   void resize(int x, int y, int w, int h) override;
   // The scale the controls are laid out at now.
   double scale() const { return scale_; }
@@ -30,6 +31,8 @@ class MainWindowView : public Fl_Double_Window, public KeysOncePerPress {
 
  private:
   void create_controls();
+  // Shows the game's caption as the window's title.
+  void show_caption();
   // Ctrl+plus, Ctrl+minus and Ctrl+0 step the scale; F11 toggles
   // fullscreen. Says whether the key was one of them.
   bool scale_key();
@@ -46,6 +49,9 @@ class MainWindowView : public Fl_Double_Window, public KeysOncePerPress {
   double sized_for_;
   // What Ctrl+0 goes back to.
   double start_scale_;
+  // Below half the starting scale the window's text could no longer be
+  // read: the window is never made smaller than the layout at it.
+  double least_scale_;
   double scale_ = 0;
   double icon_scale_ = 0;
   std::vector<ScaledView*> views_;

@@ -195,6 +195,16 @@ TEST(Scale, DesktopAtTwiceTheDotsDrawsTheWindowTwiceAsLargeWithPicturesDecodedTo
   EXPECT_TRUE(
       shows_rendered(game.screenshot("board"), photo, 66 + 2, 62 + 2, 226, 256, folder.path))
       << "cell A1 shows the photo decoded at 226 x 256";
+
+  // Neither the window manager nor the keys take the window below half its
+  // starting size, where its text would be too small to read.
+  EXPECT_NE(output_of("xprop -id " + game.window() + " WM_NORMAL_HINTS")
+                .find("program specified minimum size: 531 by 614"),
+            std::string::npos);
+  game.focus();
+  for (int step = 0; step < 6; ++step) game.key("ctrl+minus");
+  EXPECT_EQ(output_of("xdotool getwindowgeometry " + game.window() + " | grep Geometry"),
+            "  Geometry: 531x614");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "controls/scale.h"
 #include "core/encoding.h"
+#include "library/picture_root.h"
 
 namespace quemira::app {
 
@@ -97,6 +98,9 @@ core::Text picture_root_from(std::string_view argument) {
   struct stat status {};
   if (stat(std::string(argument).c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
     refuse(core::concat("没有这个文件夹 / no such folder: ", folder));
+  // Before any window, so no events wait on the search.
+  if (library::offers_pictures(folder, [] { return true; }) != true)
+    refuse(core::concat("这个文件夹里没有图片 / no pictures in this folder: ", folder));
   return core::text_right(folder, 1) == "/" ? folder : core::concat(folder, "/");
 }
 

@@ -12,6 +12,8 @@
 #include "controls/main_window.h"
 #include "controls/scale.h"
 #include "core/fatal_error.h"
+#include "core/platform.h"
+#include "core/translation.h"
 #include "game/game_state.h"
 #include "library/picture_root.h"
 #include "ui/held_keys.h"
@@ -49,8 +51,10 @@ double start_scale(const app::Options& options) {
 int main(int argc, char** argv) {
   const app::Options options = app::parse_command_line(argc, argv);
   const std::optional<std::string> settings = app::settings_file();
-  library::PictureRoot root = options.pictures ? library::root_named_by_player(*options.pictures)
-                                               : app::root_at_start(settings);
+  app::StartingRoot start = options.pictures
+                                ? app::StartingRoot{library::root_named_by_player(*options.pictures),
+                                                    std::nullopt}
+                                : app::root_at_start(settings);
   app::end_with_fatal_box_when_out_of_memory();
   Fl::fatal = window_not_created;
   Fl::background(picture::button_face.red, picture::button_face.green, picture::button_face.blue);
@@ -61,13 +65,16 @@ int main(int argc, char** argv) {
   // ends the program without it.
   game::GameState state;
   controls::MainWindow window(resampling);
-  app::bind_handlers(root, settings, state, window);
+  app::bind_handlers(start.root, settings, state, window);
 
   ui::MainWindowView view(window, start_scale(options));
   game::window_created(state, window);
   view.show();
   ui::use_toolkit_platform(view);
   ui::follow_held_keys();
+  if (start.notice)
+    core::platform().message_box(core::translated(u8"图片文件夹"), *start.notice,
+                                 core::BoxIcon::none);
 
   Fl::run();
   return 0;

@@ -14,6 +14,7 @@
 
 #include "core/encoding.h"
 #include "core/file_descriptor.h"
+#include "core/translation.h"
 
 namespace quemira::app {
 
@@ -131,17 +132,21 @@ bool remember_folder(const std::string& settings, const core::Text& folder) {
   return false;
 }
 
-library::PictureRoot root_at_start(const std::optional<std::string>& settings) {
+StartingRoot root_at_start(const std::optional<std::string>& settings) {
   const std::optional<core::Text> folder = settings ? remembered_folder(*settings) : std::nullopt;
-  if (!folder) return library::root_beside_program();
+  if (!folder) return {library::root_beside_program(), std::nullopt};
   struct stat status {};
-  if (stat(core::utf8_from_text(*folder).c_str(), &status) == 0 && S_ISDIR(status.st_mode))
-    return library::root_named_by_player(*folder);
+  // No window shows yet whose events a long search would hold up.
+  if (stat(core::utf8_from_text(*folder).c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+      library::offers_pictures(*folder, [] { return true; }) == true)
+    return {library::root_named_by_player(*folder), std::nullopt};
   complain(
-      core::concat("记住的图片文件夹已不在，改用示例图片 / the remembered picture folder is gone, "
-                   "playing the sample pictures: ",
+      core::concat("记住的图片文件夹已不在或没有图片了，改用示例图片 / the remembered picture "
+                   "folder is gone or holds no pictures, playing the sample pictures: ",
                    *folder));
-  return library::root_beside_program();
+  return {library::root_beside_program(),
+          core::concat(core::translated(u8"上次选的图片文件夹已不在或没有图片了，改用示例图片："),
+                       "\n", *folder)};
 }
 
 }  // namespace quemira::app

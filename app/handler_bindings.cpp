@@ -67,6 +67,10 @@ void bind_handlers(library::PictureRoot& root, const std::optional<std::string>&
   for (controls::Label& selector : window.column_selectors)
     selector.double_clicked = refreshes.unless_refreshing(
         [&window, &selector] { game::select_column(window, selector); });
+  window.folder_playing = [&root]() -> std::optional<core::Text> {
+    if (root.chosen_by != library::PictureRoot::ChosenBy::player) return std::nullopt;
+    return root.path;
+  };
   window.folder_named = [&root, &settings, &state, &window,
                          told = std::make_shared<Told>()](const core::Text& folder) {
     // A large tree is searched while events go on, and the window may close

@@ -45,13 +45,6 @@ int centred_top(int client_height) {
   return y + (h - (client_height + caption_bar + frame_side)) / 2 + caption_bar;
 }
 
-// The largest scale at which the layout fits the client area, within the
-// scale bounds.
-double fitting_scale(int width, int height) {
-  const double fits = std::min(static_cast<double>(width) / controls::layout::width,
-                               static_cast<double>(height) / controls::layout::height);
-  return std::clamp(fits, controls::least_scale, controls::most_scale);
-}
 
 }  // namespace
 
@@ -62,6 +55,10 @@ MainWindowView::MainWindowView(controls::MainWindow& window, double scale)
       sized_for_(scale),
       start_scale_(scale),
       least_scale_(std::max(controls::least_scale, scale / 2)) {
+  caption_band_ = new Fl_Box(0, 0, 0, 0);
+  caption_band_->labelfont(fonts().default_face);
+  caption_band_->align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+  caption_band_->hide();
   show_caption();
   color(colours::button_face);
   const controls::Rect least = client_area(least_scale_);
@@ -113,6 +110,7 @@ void MainWindowView::show() {
 void MainWindowView::show_caption() {
   const std::string caption = core::utf8_from_text(window_.caption());
   copy_label(caption.c_str());
+  caption_band_->copy_label(caption.c_str());
   if (!shown()) return;
   // The toolkit writes the UTF-8 caption into WM_NAME and WM_ICON_NAME typed
   // as Latin-1, which window lists and tools that read only those show
@@ -130,7 +128,7 @@ void MainWindowView::show_caption() {
 void MainWindowView::resize(int x, int y, int w, int h) {
   Fl_Double_Window::resize(x, y, w, h);
   const controls::Rect sized = client_area(sized_for_);
-  lay_out(w == sized.w && h == sized.h ? sized_for_ : fitting_scale(w, h));
+  lay_out(w == sized.w && h == sized.h && !fullscreen_active() ? sized_for_ : fitting_scale());
 }
 
 bool MainWindowView::scale_key() {
@@ -158,17 +156,29 @@ bool MainWindowView::scale_key() {
 void MainWindowView::rescale(double scale) {
   sized_for_ = scale;
   if (fullscreen_active()) {
-    lay_out(std::min(scale, fitting_scale(w(), h())));
+    lay_out(std::min(scale, fitting_scale()));
     return;
   }
   const controls::Rect sized = client_area(scale);
   size(sized.w, sized.h);
 }
 
+double MainWindowView::fitting_scale() const {
+  const int band = fullscreen_active() ? controls::layout::caption_band : 0;
+  const double fits = std::min(static_cast<double>(w()) / controls::layout::width,
+                               static_cast<double>(h()) / (controls::layout::height + band));
+  return std::clamp(fits, controls::least_scale, controls::most_scale);
+}
+
 void MainWindowView::lay_out(double scale) {
   const controls::Rect layout = client_area(scale);
-  const int left = std::max(0, (w() - layout.w) / 2), top = std::max(0, (h() - layout.h) / 2);
+  const int band = fullscreen_active() ? controls::scaled(controls::layout::caption_band, scale) : 0;
+  const int left = std::max(0, (w() - layout.w) / 2);
+  const int top = band + std::max(0, (h() - band - layout.h) / 2);
   for (ScaledView* view : views_) view->lay_out(scale, left, top);
+  caption_band_->resize(0, top - band, w(), band);
+  caption_band_->labelsize(controls::scaled(controls::layout::caption_band_text, scale));
+  fullscreen_active() ? caption_band_->show() : caption_band_->hide();
   if (scale != std::exchange(scale_, scale)) refit_.sizes_changed();
   // The icon changes by quarters, not at every size of a drag.
   const double icon_scale = controls::to_quarter(scale);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <FL/Fl_Box.H>
 #include <FL/Fl_Double_Window.H>
 
 #include <vector>
@@ -39,8 +40,12 @@ class MainWindowView : public Fl_Double_Window, public KeysOncePerPress {
   // Sizes the window for the scale; in fullscreen the layout takes it as far
   // as it fits.
   void rescale(double scale);
-  // Lays the controls out at the scale, centred in the client area.
+  // Lays the controls out at the scale, centred in the client area below
+  // the caption band, which only fullscreen shows.
   void lay_out(double scale);
+  // The largest scale at which the layout, and in fullscreen the caption
+  // band above it, fits the client area, within the scale bounds.
+  double fitting_scale() const;
 
   controls::MainWindow& window_;
   FolderInput folder_input_{window_};
@@ -55,6 +60,7 @@ class MainWindowView : public Fl_Double_Window, public KeysOncePerPress {
   double scale_ = 0;
   double icon_scale_ = 0;
   std::vector<ScaledView*> views_;
+  Fl_Box* caption_band_;
   PictureRefit refit_{window_};
 };
 

@@ -155,6 +155,53 @@ TEST_F(KeyboardPlay, AHeldKeyActsOncePerPress) {
   EXPECT_FALSE(player().confirm("Return", "Escape").empty()) << "the second 1 was taken for held";
 }
 
+// Screenshots of the whole screen, for a fullscreen window: without a window
+// manager the toolkit makes it anew, under another id.
+Screenshot screen(const TempFolder& folder) {
+  const std::string path = (folder.path / "screen.png").string();
+  std::system(("import -window root " + path).c_str());
+  return read_png(path).value_or(Screenshot{});
+}
+
+// The band above the board that a fullscreen window draws its caption in, at
+// the scale a 1280 x 1024 screen gives the layout with it.
+int ink_in_caption_band(const Screenshot& shot) {
+  return shot.width * 38 - shot.count(0, 0, shot.width, 38, face);
+}
+
+TEST_F(KeyboardPlay, InFullscreenTheTallyIsDrawnAboveTheBoard) {
+  TempFolder shots;
+  const int target = player().new_turn("F5", "Return");
+  ASSERT_GE(target, 1);
+  game().key("F11");
+  const std::string fullscreen =
+      output_of("xdotool search --onlyvisible --name '^Quemira' | head -1");
+  std::system(("xdotool windowfocus --sync " + fullscreen).c_str());
+  const Screenshot before = screen(shots);
+  ASSERT_EQ(before.width, 1280);
+  EXPECT_GT(ink_in_caption_band(before), 200) << "no caption drawn";
+  EXPECT_EQ(before.count(0, 38, 1280, 1, face), 1280) << "the layout starts below the band";
+
+  game().key(row_key(target));
+  game().key(column_key(target));
+  game().key("Return");
+  ASSERT_FALSE(window_named(result_box).empty());
+  game().key("Return");
+  const Screenshot after = screen(shots);
+  EXPECT_EQ(output_of("xdotool getwindowname " + fullscreen),
+            utf8(u8"Quemira（猜图次数：1  猜对：1  猜错：0）"));
+  int changed = 0;
+  for (int y = 0; y < 38; ++y)
+    for (int x = 0; x < after.width; ++x) changed += !(after.at(x, y) == before.at(x, y));
+  EXPECT_GT(changed, 20) << "the tally drawn did not follow the caption";
+
+  // Back at its size the window shows no band, the board where it was.
+  game().key("F11");
+  const std::string window = output_of("xdotool search --onlyvisible --name '^Quemira' | head -1");
+  EXPECT_EQ(output_of("xdotool getwindowgeometry " + window + " | grep Geometry"),
+            "  Geometry: 531x614");
+}
+
 TEST_F(KeyboardPlay, TabMovesAFocusFrameAmongTheShownButtonsSpacePressesBoxesGiveItBack) {
   EXPECT_TRUE(focus_frame_on(game().screenshot(), refresh_left, buttons_top));
   game().key("space");

@@ -155,6 +155,35 @@ TEST_F(KeyboardPlay, AHeldKeyActsOncePerPress) {
   EXPECT_FALSE(player().confirm("Return", "Escape").empty()) << "the second 1 was taken for held";
 }
 
+// With the keyboard following the pointer, as on desktops that focus the
+// window under it, a key let go with the pointer outside the game is never
+// told to the game's windows, nor does the game get the focus back: the
+// server's own word on the release keeps the next press from being taken
+// for a repeat.
+TEST_F(KeyboardPlay, AKeyLetGoWithThePointerElsewhereActsAtItsNextPress) {
+  if (Display* display = XOpenDisplay(nullptr)) {
+    XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
+  }
+  game().point_at(300, 300);
+  std::system("xdotool keydown F5");
+  settle(1000);
+  std::system("xdotool mousemove 0 0");
+  settle();
+  std::system("xdotool keyup F5");
+  settle();
+  game().point_at(300, 300);
+  settle();
+  ASSERT_TRUE(board_shown(game()));
+  game().key("Return");
+  ASSERT_FALSE(board_shown(game())) << "Start showed no turn";
+  game().key("F5");
+  settle(500);
+  EXPECT_TRUE(board_shown(game())) << "the second F5 was taken for held";
+  game().focus();
+}
+
 // Screenshots of the whole screen, for a fullscreen window: without a window
 // manager the toolkit makes it anew, under another id.
 Screenshot screen(const TempFolder& folder) {

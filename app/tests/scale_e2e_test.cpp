@@ -158,6 +158,7 @@ int field(const std::string& shell, const std::string& name) {
 TEST(Scale, TheHelpBoxIsDrawnAtTheWindowsScale) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
   TempFolder folder;
+  write_solid_bmp(folder.path / "picture.bmp", white);
   const std::string one = help_box_geometry(folder.path, "1");
   const std::string larger = help_box_geometry(folder.path, "1.5");
   ASSERT_GT(field(one, "WIDTH"), 0) << one;

@@ -12,6 +12,7 @@
 #include "core/encoding.h"
 #include "core/open_path.h"
 #include "core/translation.h"
+#include "library/picture_root.h"
 
 namespace quemira::app {
 
@@ -121,6 +122,9 @@ core::Text picture_root_from(std::string_view argument) {
       refuse(core::concat(core::translated(u8"文件夹名太长"), ": ", folder));
     refuse(core::concat("没有这个文件夹 / no such folder: ", folder));
   }
+  // Before any window, so no events wait on the search.
+  if (library::offers_pictures(folder, [] { return true; }) != true)
+    refuse(core::concat("这个文件夹里没有图片 / no pictures in this folder: ", folder));
   return core::text_right(folder, 1) == "/" ? folder : core::concat(folder, "/");
 }
 

@@ -14,6 +14,8 @@
 #include "controls/record_page.h"
 #include "controls/scale.h"
 #include "core/fatal_error.h"
+#include "core/platform.h"
+#include "core/translation.h"
 #include "game/game_state.h"
 #include "game/turn.h"
 #include "library/picture_root.h"
@@ -56,8 +58,10 @@ int main(int argc, char** argv) {
   const std::optional<std::string> record_file = app::record_file();
   if (options.export_record) return app::export_record(record_file);
   const std::optional<std::string> settings = app::settings_file();
-  library::PictureRoot root = options.pictures ? library::root_named_by_player(*options.pictures)
-                                               : app::root_at_start(settings);
+  app::StartingRoot start = options.pictures
+                                ? app::StartingRoot{library::root_named_by_player(*options.pictures),
+                                                    std::nullopt}
+                                : app::root_at_start(settings);
   app::end_with_fatal_box_when_out_of_memory();
   Fl::fatal = window_not_created;
   Fl::background(picture::button_face.red, picture::button_face.green, picture::button_face.blue);
@@ -73,7 +77,7 @@ int main(int argc, char** argv) {
   game::GameState state;
   if (keeper) app::keep_turns_in(*keeper, state);
   controls::MainWindow window(resampling);
-  app::bind_handlers(root, settings, state, window);
+  app::bind_handlers(start.root, settings, state, window);
 
   ui::MainWindowView view(window, start_scale(options));
   window.record_requested = [&record_file, &view] {
@@ -84,6 +88,9 @@ int main(int argc, char** argv) {
   view.show();
   ui::use_toolkit_platform(view);
   ui::follow_held_keys();
+  if (start.notice)
+    core::platform().message_box(core::translated(u8"图片文件夹"), *start.notice,
+                                 core::BoxIcon::none);
 
   Fl::run();
   game::abandon_turn(state, window);

@@ -9,6 +9,7 @@
 #include "app/settings_store.h"
 #include "core/encoding.h"
 #include "core/open_path.h"
+#include "core/translation.h"
 
 namespace quemira::app {
 
@@ -56,16 +57,20 @@ bool record_turned_off(const std::optional<std::string>& settings) {
   return settings && Settings(*settings).value("record") == "off";
 }
 
-library::PictureRoot root_at_start(const std::optional<std::string>& settings) {
+StartingRoot root_at_start(const std::optional<std::string>& settings) {
   const std::optional<core::Text> folder = settings ? remembered_folder(*settings) : std::nullopt;
-  if (!folder) return library::root_beside_program();
-  if (core::open_path(core::utf8_from_text(*folder), O_PATH | O_DIRECTORY | O_CLOEXEC))
-    return library::root_named_by_player(*folder);
+  if (!folder) return {library::root_beside_program(), std::nullopt};
+  // No window shows yet whose events a long search would hold up.
+  if (core::open_path(core::utf8_from_text(*folder), O_PATH | O_DIRECTORY | O_CLOEXEC) &&
+      library::offers_pictures(*folder, [] { return true; }) == true)
+    return {library::root_named_by_player(*folder), std::nullopt};
   complain(
-      core::concat("记住的图片文件夹已不在，改用示例图片 / the remembered picture folder is gone, "
-                   "playing the sample pictures: ",
+      core::concat("记住的图片文件夹已不在或没有图片了，改用示例图片 / the remembered picture "
+                   "folder is gone or holds no pictures, playing the sample pictures: ",
                    *folder));
-  return library::root_beside_program();
+  return {library::root_beside_program(),
+          core::concat(core::translated(u8"上次选的图片文件夹已不在或没有图片了，改用示例图片："),
+                       "\n", *folder)};
 }
 
 }  // namespace quemira::app

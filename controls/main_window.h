@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "controls/controls.h"
 #include "controls/edit_box.h"
@@ -48,6 +49,9 @@ class MainWindow {
   // The player named a folder to play from, by choosing it or dropping it
   // on the window.
   std::function<void(const core::Text& folder)> folder_named;
+  // The folder the player named to play from, while the game plays it: the
+  // folder chooser opens there.
+  std::function<std::optional<core::Text>()> folder_playing;
 
   // Set once the player has closed the window; a handler running nested in
   // an event pump must then leave it alone.

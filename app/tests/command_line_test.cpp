@@ -60,7 +60,7 @@ Outcome run(const std::vector<std::string>& arguments, const fs::path& scratch) 
 
 // A chain of folders below `top` whose full path is at least `length`
 // bytes, each made from its parent's descriptor as the path grows too long
-// for the system to take whole.
+// for the system to take whole; the last one holds a picture file.
 fs::path deep_folder(const fs::path& top, std::size_t length) {
   const std::string level(200, 'd');
   fs::path path = top;
@@ -72,6 +72,7 @@ fs::path deep_folder(const fs::path& top, std::size_t length) {
     folder = inner;
     path /= level;
   }
+  close(openat(folder, "deep.png", O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
   close(folder);
   return path;
 }
@@ -89,10 +90,18 @@ class CommandLine : public testing::Test {
 TEST_F(CommandLine, EachOptionEndsAsItShouldWithoutAWindow) {
   const fs::path pictures = scratch_ / utf8(u8"我的图片");
   fs::create_directories(pictures / utf8(u8"猫"));
+  std::ofstream(pictures / utf8(u8"猫/小猫.JPG")) << "a picture file";
+  // Nothing the board could take: a text file and a picture that a refresh
+  // never reaches, below a folder whose name begins with a dot.
+  const fs::path no_pictures = scratch_ / utf8(u8"空的");
+  fs::create_directories(no_pictures / "notes/.cache");
+  std::ofstream(no_pictures / "notes/read-me.txt") << "no picture";
+  std::ofstream(no_pictures / "notes/.cache/thumbnail.png") << "hidden";
   // "图片" in code page 936 bytes, as an archive from a Chinese system leaves
   // it: no UTF-8, yet a folder like any other.
   const fs::path code_page_936 = scratch_ / "\xcd\xbc\xc6\xac";
   fs::create_directories(code_page_936 / "cats");
+  std::ofstream(code_page_936 / "cats/cat.gif") << "a picture file";
   std::ofstream(scratch_ / "file.txt") << "not a folder";
   const std::string window_failure = utf8(u8"载入启动窗口失败");
   const fs::path deep = deep_folder(scratch_, 5000);
@@ -113,6 +122,11 @@ TEST_F(CommandLine, EachOptionEndsAsItShouldWithoutAWindow) {
            "\n"},
       {{"--pictures", (scratch_ / "file.txt").string()}, 2, "", "no such folder"},
       {{"--pictures"}, 2, "", "--pictures needs a folder"},
+      {{"--pictures", no_pictures.string()},
+       2,
+       "",
+       utf8(u8"quemira: 这个文件夹里没有图片 / no pictures in this folder: ") +
+           no_pictures.string() + "\n"},
       {{"--pictures", "\xff\xfe"}, 2, "", "no such folder"},
       {{"--pictures", code_page_936.string()}, 255, "", window_failure},
       // Longer than the system takes whole, yet a folder.

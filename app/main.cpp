@@ -7,11 +7,13 @@
 
 #include "app/command_line.h"
 #include "app/handler_bindings.h"
+#include "app/languages.h"
 #include "app/out_of_memory.h"
 #include "app/settings.h"
 #include "controls/main_window.h"
 #include "controls/scale.h"
 #include "core/fatal_error.h"
+#include "core/translation.h"
 #include "game/game_state.h"
 #include "library/picture_root.h"
 #include "ui/held_keys.h"
@@ -32,7 +34,8 @@ using namespace quemira;
   va_start(arguments, format);
   const std::string reason = ui::toolkit_reason(format, arguments);
   va_end(arguments);
-  core::fatal_error(std::nullopt, "载入启动窗口失败", "start-up: main window: " + reason);
+  core::fatal_error(std::nullopt, core::translated(u8"载入启动窗口失败"),
+                    "start-up: main window: " + reason);
 }
 
 // The scale the player asked for, else the one the desktop draws at.
@@ -47,6 +50,7 @@ double start_scale(const app::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  app::use_players_language();
   const app::Options options = app::parse_command_line(argc, argv);
   const std::optional<std::string> settings = app::settings_file();
   library::PictureRoot root = options.pictures ? library::root_named_by_player(*options.pictures)

@@ -14,6 +14,7 @@
 
 #include "core/encoding.h"
 #include "core/file_descriptor.h"
+#include "core/translation.h"
 
 namespace quemira::app {
 
@@ -126,7 +127,7 @@ bool remember_folder(const std::string& settings, const core::Text& folder) {
   else
     problem = replace_file(settings, core::concat(heading, folder_key, utf8, "\n"));
   if (!problem) return true;
-  complain(core::concat("记不住这个图片文件夹 / cannot remember the picture folder in ",
+  complain(core::concat(core::translated(u8"记不住这个图片文件夹，设置文件："),
                         core::text_from_utf8(settings).value_or("?"), ": ", *problem));
   return false;
 }
@@ -137,10 +138,7 @@ library::PictureRoot root_at_start(const std::optional<std::string>& settings) {
   struct stat status {};
   if (stat(core::utf8_from_text(*folder).c_str(), &status) == 0 && S_ISDIR(status.st_mode))
     return library::root_named_by_player(*folder);
-  complain(
-      core::concat("记住的图片文件夹已不在，改用示例图片 / the remembered picture folder is gone, "
-                   "playing the sample pictures: ",
-                   *folder));
+  complain(core::concat(core::translated(u8"记住的图片文件夹已不在，改用示例图片："), *folder));
   return library::root_beside_program();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/platform.h"
 #include "core/random.h"
+#include "core/translation.h"
 
 namespace quemira::game {
 
@@ -58,10 +59,12 @@ void confirm(GameState& state, controls::MainWindow& window) {
   const core::Text guess = window.guess.text();
   const core::Text answer = state.answer;
   if (core::compare(guess, answer) == 0) {
-    core::platform().message_box("信息：", "恭喜你！猜对了", core::BoxIcon::none);
+    core::platform().message_box(core::translated(u8"信息："), core::translated(u8"恭喜你！猜对了"),
+                                 core::BoxIcon::none);
     state.right_count += 1;
   } else {
-    core::platform().message_box("信息：", "猜错了", core::BoxIcon::none);
+    core::platform().message_box(core::translated(u8"信息："), core::translated(u8"猜错了"),
+                                 core::BoxIcon::none);
     state.wrong_count += 1;
   }
   update_running_caption(state, window);

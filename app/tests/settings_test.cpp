@@ -129,7 +129,8 @@ TEST_F(Settings, APlaceThatCannotBeWrittenLosesTheMemoryAlone) {
     EXPECT_FALSE(remember_folder(c.file, photos)) << c.what;
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.what << ": " << said;
-    EXPECT_NE(said.find("cannot remember the picture folder"), std::string::npos) << said;
+    EXPECT_NE(said.find(reinterpret_cast<const char*>(u8"记不住这个图片文件夹")), std::string::npos)
+        << said;
   }
   EXPECT_TRUE(fs::is_empty(top_ / "taken/quemira/settings")) << "no temporary file left behind";
   testing::internal::CaptureStderr();

@@ -20,7 +20,8 @@ constexpr int usage_error = 2;
 // The options, the keys and what the game writes.
 core::Text usage() {
   return core::translated(
-      u8"用法：quemira [--pictures 文件夹] [--scale 倍数]\n"
+      u8"用法：quemira [--pictures 文件夹] [--scale 倍数] [--no-record]\n"
+      u8"      quemira --export-record\n"
       u8"\n"
       u8"看图记位置的游戏：记住十六张图片在棋盘上的位置，再猜出放大的那一张在哪里。\n"
       u8"\n"
@@ -29,6 +30,8 @@ core::Text usage() {
       u8"                     图片多于十六张时，每次随机抽十六张\n"
       u8"  --scale 倍数       窗口、文字和图片放大的倍数，0.5 到 4，取最近的四分之一；\n"
       u8"                     不给时按 GDK_SCALE（整数）或 Xft.dpi/96\n"
+      u8"  --no-record        这一次不记录，也不建记录文件\n"
+      u8"  --export-record    把训练记录以 CSV 写到标准输出后退出\n"
       u8"  --help             显示本说明后退出\n"
       u8"  --version          显示版本后退出\n"
       u8"\n"
@@ -50,7 +53,12 @@ core::Text usage() {
       u8"\n"
       u8"在窗口里选的文件夹写在 $XDG_CONFIG_HOME/quemira/settings（没设定时是\n"
       u8"~/.config/quemira/settings），下次不带 --pictures 启动就用它；--pictures 不写。\n"
-      u8"除了文件夹选择框自己保存的设置，游戏不写别的文件。\n"
+      u8"除了文件夹选择框自己保存的设置和下面的训练记录，游戏不写别的文件。\n"
+      u8"\n"
+      u8"每一轮都记在 $XDG_STATE_HOME/quemira/record.sqlite3（没设定时是\n"
+      u8"~/.local/state/quemira/record.sqlite3）：开始的时间、图片文件夹和图片、\n"
+      u8"答案、猜的位置、对错、看图和回答用的时间。设置文件里写一行\n"
+      u8"record=off 或用 --no-record 就不记录；删掉这个文件就清空记录。\n"
       u8"\n"
       u8"详见：man 6 quemira\n");
 }
@@ -99,7 +107,7 @@ double scale_from(std::string_view argument) {
 
 Options parse_command_line(int argc, char** argv) {
   std::optional<std::string_view> pictures;
-  std::optional<double> scale;
+  Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--help") finish(usage());
@@ -111,9 +119,13 @@ Options parse_command_line(int argc, char** argv) {
       pictures = argument.substr(std::string_view("--pictures=").size());
     } else if (argument == "--scale") {
       if (i + 1 == argc) refuse(core::translated(u8"--scale 后面要有倍数"));
-      scale = scale_from(argv[++i]);
+      options.scale = scale_from(argv[++i]);
     } else if (argument.starts_with("--scale=")) {
-      scale = scale_from(argument.substr(std::string_view("--scale=").size()));
+      options.scale = scale_from(argument.substr(std::string_view("--scale=").size()));
+    } else if (argument == "--no-record") {
+      options.no_record = true;
+    } else if (argument == "--export-record") {
+      options.export_record = true;
     } else if (argument.starts_with("-")) {
       refuse(core::concat(core::translated(u8"未知选项："), shown(argument), " (quemira --help)"));
     } else {
@@ -121,8 +133,8 @@ Options parse_command_line(int argc, char** argv) {
           core::concat(core::translated(u8"多余的参数："), shown(argument), " (quemira --help)"));
     }
   }
-  if (!pictures) return {std::nullopt, scale};
-  return {picture_root_from(*pictures), scale};
+  if (pictures) options.pictures = picture_root_from(*pictures);
+  return options;
 }
 
 }  // namespace quemira::app

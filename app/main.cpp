@@ -10,11 +10,13 @@
 #include "app/languages.h"
 #include "app/out_of_memory.h"
 #include "app/settings.h"
+#include "app/training_record.h"
 #include "controls/main_window.h"
 #include "controls/scale.h"
 #include "core/fatal_error.h"
 #include "core/translation.h"
 #include "game/game_state.h"
+#include "game/turn.h"
 #include "library/picture_root.h"
 #include "ui/held_keys.h"
 #include "ui/main_window_view.h"
@@ -52,6 +54,8 @@ double start_scale(const app::Options& options) {
 int main(int argc, char** argv) {
   app::use_players_language();
   const app::Options options = app::parse_command_line(argc, argv);
+  const std::optional<std::string> record_file = app::record_file();
+  if (options.export_record) return app::export_record(record_file);
   const std::optional<std::string> settings = app::settings_file();
   library::PictureRoot root = options.pictures ? library::root_named_by_player(*options.pictures)
                                                : app::root_at_start(settings);
@@ -62,8 +66,13 @@ int main(int argc, char** argv) {
   ui::use_toolkit_options();
 
   // Released when main returns, which is the clean-up at exit; a fatal error
-  // ends the program without it.
+  // ends the program without it. The record outlives the game state, which
+  // reports the turn cut short by the closing of the window.
+  std::optional<record::Keeper> keeper;
+  if (record_file && !options.no_record && !app::record_turned_off(settings))
+    keeper.emplace(*record_file);
   game::GameState state;
+  if (keeper) app::keep_turns_in(*keeper, state);
   controls::MainWindow window(resampling);
   app::bind_handlers(root, settings, state, window);
 
@@ -74,5 +83,6 @@ int main(int argc, char** argv) {
   ui::follow_held_keys();
 
   Fl::run();
+  game::abandon_turn(state, window);
   return 0;
 }

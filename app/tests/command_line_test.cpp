@@ -127,6 +127,7 @@ TEST_F(CommandLine, EachOptionEndsAsItShouldWithoutAWindow) {
       {{"--scale", "1.5"}, chinese, 255, "", window_failure},
       {{"--scale", "1.5"}, {"LANG=de_DE.UTF-8"}, 255, "", window_failure},
       {{"--scale=4"}, chinese, 255, "", window_failure},
+      {{"--no-record"}, chinese, 255, "", window_failure},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << testing::PrintToString(c.locale) << " quemira "
@@ -148,6 +149,19 @@ TEST_F(CommandLine, EachOptionEndsAsItShouldWithoutAWindow) {
       EXPECT_EQ(outcome.err.find(window_failure), std::string::npos);
     }
   }
+}
+
+// With no record yet the export is the header alone, and makes no record.
+TEST_F(CommandLine, ExportRecordWithNoRecordWritesTheHeaderAlone) {
+  const char* outer = std::getenv("XDG_STATE_HOME");
+  const std::string outer_state_home = outer ? outer : "";
+  setenv("XDG_STATE_HOME", (scratch_ / "state").c_str(), 1);
+  const Outcome outcome = run({"--export-record"}, scratch_, chinese);
+  outer ? setenv("XDG_STATE_HOME", outer_state_home.c_str(), 1) : unsetenv("XDG_STATE_HOME");
+  EXPECT_EQ(outcome.exit_code, 0);
+  EXPECT_EQ(outcome.out, "time,folder,picture,answer,guess,result,look_ms,answer_ms\r\n");
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_FALSE(fs::exists(scratch_ / "state"));
 }
 
 TEST_F(CommandLine, HelpListsEveryKey) {

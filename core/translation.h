@@ -22,9 +22,9 @@ Text translated(const char8_t* message);
 // last number stays as it is.
 Text filled_in(const Text& format, std::initializer_list<std::string> numbers);
 
-// Numbers go inside the message as %d placeholders, filled in order after
-// translation, so that a translation can put them where its sentence needs
-// them.
+// Numbers go inside the message as %d placeholders, filled after translation,
+// so that a translation places them in its own sentence; they keep their
+// order.
 template <std::integral... Numbers>
 Text translated(const char8_t* message, Numbers... numbers) {
   return filled_in(translated(message), {std::to_string(numbers)...});

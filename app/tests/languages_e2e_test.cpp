@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include <cstdlib>
 #include <optional>
@@ -13,6 +14,14 @@ namespace quemira::desktop {
 namespace {
 
 std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// A locale the system lacks falls back to C, which would pass for Chinese.
+bool locale_exists(const std::string& name) {
+  const locale_t locale = newlocale(LC_ALL_MASK, name.c_str(), nullptr);
+  if (locale == nullptr) return false;
+  freelocale(locale);
+  return true;
+}
 
 struct Language {
   std::optional<std::string> language, lang;  // LANGUAGE, LANG
@@ -49,6 +58,7 @@ TEST(Languages, CaptionAndBoxesSpeakTheLocalesLanguage) {
   for (const Language& l : languages) {
     SCOPED_TRACE(testing::Message()
                  << "LANGUAGE=" << l.language.value_or("") << " LANG=" << l.lang.value_or(""));
+    ASSERT_TRUE(locale_exists(l.lang.value_or("C"))) << "scripts/install-deps makes it";
     const ScopedVariable all("LC_ALL", std::nullopt), messages("LC_MESSAGES", std::nullopt),
         language("LANGUAGE", l.language), lang("LANG", l.lang);
     Game game(QUEMIRA_EXECUTABLE, {"--pictures", folder.path.string()});

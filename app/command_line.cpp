@@ -43,6 +43,7 @@ core::Text usage() {
       u8"  Tab, Shift+Tab     在按钮之间移动\n"
       u8"  空格               按下有焦点的按钮\n"
       u8"  F1                 怎么玩\n"
+      u8"  F2                 训练记录\n"
       u8"  Esc, Ctrl+Q        关闭游戏\n"
       u8"  Ctrl+O             选择图片文件夹；把文件夹拖到窗口上也一样\n"
       u8"  F11                全屏\n"
@@ -57,7 +58,7 @@ core::Text usage() {
       u8"\n"
       u8"每一轮都记在 $XDG_STATE_HOME/quemira/record.sqlite3（没设定时是\n"
       u8"~/.local/state/quemira/record.sqlite3）：开始的时间、图片文件夹和图片、\n"
-      u8"答案、猜的位置、对错、看图和回答用的时间。设置文件里写一行\n"
+      u8"答案、猜的位置、对错、看图和回答用的时间。按 F2 查看；设置文件里写一行\n"
       u8"record=off 或用 --no-record 就不记录；删掉这个文件就清空记录。\n"
       u8"\n"
       u8"详见：man 6 quemira\n");

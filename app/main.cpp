@@ -12,14 +12,17 @@
 #include "app/settings.h"
 #include "app/training_record.h"
 #include "controls/main_window.h"
+#include "controls/record_page.h"
 #include "controls/scale.h"
 #include "core/fatal_error.h"
 #include "core/translation.h"
 #include "game/game_state.h"
 #include "game/turn.h"
 #include "library/picture_root.h"
+#include "record/reader.h"
 #include "ui/held_keys.h"
 #include "ui/main_window_view.h"
+#include "ui/record_window.h"
 #include "ui/screen_resources.h"
 #include "ui/toolkit_options.h"
 #include "ui/toolkit_pictures.h"
@@ -77,6 +80,10 @@ int main(int argc, char** argv) {
   app::bind_handlers(root, settings, state, window);
 
   ui::MainWindowView view(window, start_scale(options));
+  window.record_requested = [&record_file, &view] {
+    record::Reader reader(record_file.value_or(""));
+    ui::show_record_window(controls::record_page(reader.summary()), view.scale());
+  };
   game::window_created(state, window);
   view.show();
   ui::use_toolkit_platform(view);

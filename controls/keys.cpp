@@ -43,6 +43,7 @@ core::Text help_text() {
       u8"F11：全屏\r\n"
       u8"Esc 或 Ctrl+Q：关闭游戏\r\n"
       u8"F1：显示本帮助\r\n"
+      u8"F2：训练记录\r\n"
       u8"\r\n"
       u8"用鼠标也可以：单击按钮，双击行字母和列数字。");
 }
@@ -51,6 +52,9 @@ void press_key(MainWindow& window, Key key) {
   switch (key) {
     case Key::f1:
       core::platform().message_box(help_title(), help_text(), core::BoxIcon::none);
+      return;
+    case Key::f2:
+      if (window.record_requested) window.record_requested();
       return;
     case Key::f5:
     case Key::ctrl_r:

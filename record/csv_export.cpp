@@ -88,9 +88,9 @@ const char* result_name(Outcome outcome) {
 }  // namespace
 
 std::string csv_line(const KeptTurn& turn) {
-  return iso_time(turn.started_at_ms) + "," + field(turn.folder) + "," + field(turn.picture) +
-         "," + field(turn.answer) + "," + field(turn.guess) + "," + result_name(turn.outcome) +
-         "," + std::to_string(turn.look_ms) + "," + std::to_string(turn.answer_ms) + "\r\n";
+  return iso_time(turn.started_at_ms) + "," + field(turn.folder) + "," + field(turn.picture) + "," +
+         field(turn.answer) + "," + field(turn.guess) + "," + result_name(turn.outcome) + "," +
+         std::to_string(turn.look_ms) + "," + std::to_string(turn.answer_ms) + "\r\n";
 }
 
 bool export_csv(Reader& reader, std::FILE* out) {

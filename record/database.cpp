@@ -26,8 +26,8 @@ std::int64_t Database::number(const char* sql) {
 }
 
 Statement::Statement(Database& db, const char* sql) : db_(db) {
-  const int result = sqlite3_prepare_v3(db.handle(), sql, -1, SQLITE_PREPARE_PERSISTENT,
-                                        &statement_, nullptr);
+  const int result =
+      sqlite3_prepare_v3(db.handle(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr);
   if (result != SQLITE_OK) db.fail(result);
 }
 
@@ -48,8 +48,8 @@ Statement& Statement::bind(int index, std::string_view text) {
 
 Statement& Statement::bind_blob(int index, const void* bytes, std::size_t size) {
   // A zero-length blob is still a blob, never NULL.
-  const int result = sqlite3_bind_blob64(statement_, index, size ? bytes : "", size,
-                                         SQLITE_TRANSIENT);
+  const int result =
+      sqlite3_bind_blob64(statement_, index, size ? bytes : "", size, SQLITE_TRANSIENT);
   if (result != SQLITE_OK) db_.fail(result);
   return *this;
 }
@@ -72,10 +72,6 @@ std::int64_t Statement::integer(int column) const {
 }
 
 double Statement::real(int column) const { return sqlite3_column_double(statement_, column); }
-
-bool Statement::is_null(int column) const {
-  return sqlite3_column_type(statement_, column) == SQLITE_NULL;
-}
 
 std::string Statement::text(int column) const {
   const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));

@@ -61,7 +61,6 @@ class Statement {
 
   std::int64_t integer(int column) const;
   double real(int column) const;
-  bool is_null(int column) const;
   std::string text(int column) const;
 
  private:

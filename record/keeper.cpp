@@ -23,6 +23,9 @@ namespace {
 // How long a write waits for another game holding the record.
 constexpr int busy_timeout_ms = 5000;
 
+// About 500 pages of log, 2 MB.
+constexpr int turns_between_checkpoints = 100;
+
 // Thrown when the record is from a newer game.
 struct NewerRecord {};
 
@@ -91,7 +94,7 @@ struct Keeper::Connection {
     // Committed turns survive the game being killed; synchronous=NORMAL
     // risks only the last ones on a power cut, never the file.
     switch_to_write_ahead_log();
-    db.run("PRAGMA synchronous=NORMAL");
+    db.run("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;");
     if (!upgrade(db)) throw NewerRecord{};
     keep_picture.emplace(db,
                          "INSERT INTO pictures(folder, path, digest) VALUES(?1, ?2, ?3) "
@@ -122,9 +125,20 @@ struct Keeper::Connection {
   std::optional<Statement> keep_turn;
 };
 
-Keeper::Keeper(std::string path) : path_(std::move(path)) {}
+Keeper::Keeper(std::string path) : path_(std::move(path)) {
+  struct stat status {};
+  if (stat(path_.c_str(), &status) != 0) return;
+  // Whatever is wrong with it is found, and told, with the first turn.
+  try {
+    connection_ = std::make_unique<Connection>(path_);
+  } catch (...) {
+    connection_.reset();
+  }
+}
 
-Keeper::~Keeper() = default;
+Keeper::~Keeper() {
+  if (checkpointer_.joinable()) checkpointer_.join();
+}
 
 std::optional<core::Text> Keeper::keep(const Turn& turn) {
   if (stopped_) return std::nullopt;
@@ -187,9 +201,29 @@ void Keeper::write(const Turn& turn) {
     sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
   }
+  if (++turns_since_checkpoint_ >= turns_between_checkpoints && !checkpointing_) {
+    turns_since_checkpoint_ = 0;
+    checkpoint_beside();
+  }
+}
+
+// A passive checkpoint never holds up a writer; one that fails leaves the
+// log to the next.
+void Keeper::checkpoint_beside() {
+  if (checkpointer_.joinable()) checkpointer_.join();
+  checkpointing_ = true;
+  checkpointer_ = std::thread([this, path = path_] {
+    try {
+      Database db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+      db.run("PRAGMA wal_checkpoint(PASSIVE)");
+    } catch (const DatabaseError&) {
+    }
+    checkpointing_ = false;
+  });
 }
 
 core::Text Keeper::put_damaged_record_aside() {
+  if (checkpointer_.joinable()) checkpointer_.join();
   connection_.reset();
   const std::string aside = path_ + ".damaged-" + stamp(core::platform().wall_clock_ms());
   // The log and the shared memory index belong to the damaged file; left

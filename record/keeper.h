@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "core/text.h"
 #include "record/turn.h"
@@ -11,11 +13,13 @@ namespace quemira::record {
 
 // Writes turns into the record file at a path, one transaction a turn, so a
 // game killed at any moment loses at most the turn it was writing. Nothing is
-// created before the first turn. The record is shared: another game writing
-// meanwhile is waited for.
+// created before the first turn; a record already there is opened at once,
+// so that the first turn does not wait for it. The record is shared:
+// another game writing meanwhile is waited for.
 class Keeper {
  public:
   explicit Keeper(std::string path);
+  // Waits for a checkpoint under way.
   ~Keeper();
   Keeper(const Keeper&) = delete;
   Keeper& operator=(const Keeper&) = delete;
@@ -31,10 +35,16 @@ class Keeper {
   struct Connection;
   void write(const Turn& turn);
   core::Text put_damaged_record_aside();
+  void checkpoint_beside();
 
   std::string path_;
   std::unique_ptr<Connection> connection_;
   bool stopped_ = false;
+  // Copying the log into the file, with the file's sync, takes longer than
+  // a turn may wait: it runs on a thread of its own, now and then.
+  int turns_since_checkpoint_ = 0;
+  std::thread checkpointer_;
+  std::atomic<bool> checkpointing_ = false;
 };
 
 }  // namespace quemira::record

@@ -117,8 +117,8 @@ Summary Reader::summary() {
       Statement blocks(db, blocks_sql);
       blocks.bind(1, points_shown);
       while (blocks.step())
-        summary.points.push_back({block_label(blocks.integer(0)), blocks.integer(1),
-                                  blocks.integer(2), blocks.real(3)});
+        summary.points.push_back(
+            {block_label(blocks.integer(0)), blocks.integer(1), blocks.integer(2), blocks.real(3)});
     }
 
     Statement cells(db, "SELECT answer, turns, right FROM cells");
@@ -143,7 +143,7 @@ Summary Reader::summary() {
 }
 
 std::vector<std::vector<bool>> Reader::recent_outcomes(const std::vector<core::Text>& pictures,
-                                                      int count) {
+                                                       int count) {
   std::vector<std::vector<bool>> outcomes(pictures.size());
   if (!connection_) return outcomes;
   try {

@@ -167,7 +167,7 @@ TEST_F(CommandLine, ExportRecordWithNoRecordWritesTheHeaderAlone) {
 TEST_F(CommandLine, HelpListsEveryKey) {
   const Outcome outcome = run({"--help"}, scratch_, english);
   for (const char* key :
-       {"F5", "Ctrl+R", "Enter", "A B C D", "1 2 3 4", "Tab", "Space", "F1", "Esc", "Ctrl+Q"})
+       {"F5", "Ctrl+R", "Enter", "A B C D", "1 2 3 4", "Tab", "Space", "F1", "F2", "Esc", "Ctrl+Q"})
     EXPECT_NE(outcome.out.find(key), std::string::npos) << key;
 }
 

@@ -226,7 +226,8 @@ TEST_F(Turn, EveryTurnIsReportedAsItEndsBeforeTheResultShows) {
     core::random_generator() = generator_drawing_first(10);
     board_of(board);
     state.board_folder = "/pictures/cats/";
-    for (int k = 1; k <= 16; ++k) state.board_pictures[k - 1] = "/pictures/cats/" + std::to_string(k);
+    for (int k = 1; k <= 16; ++k)
+      state.board_pictures[k - 1] = "/pictures/cats/" + std::to_string(k);
     state.board_shown_at = 1000;
     tick = 4000;
     start(state, window);
@@ -237,9 +238,9 @@ TEST_F(Turn, EveryTurnIsReportedAsItEndsBeforeTheResultShows) {
     confirm(state, window);
   };
 
-  play(2, 1, true);   // C2: right
-  play(1, 3, true);   // B4: wrong
-  play(0, 0, false);  // cut short after the row A
+  play(2, 1, true);             // C2: right
+  play(1, 3, true);             // B4: wrong
+  play(0, 0, false);            // cut short after the row A
   abandon_turn(state, window);  // no turn in play: nothing to tell
 
   ASSERT_EQ(reported.size(), 3u);

@@ -132,8 +132,8 @@ TEST(Keeper, LeavesARecordOfANewerGameAsItIs) {
   {
     sqlite3* db = nullptr;
     sqlite3_open(folder.path().c_str(), &db);
-    sqlite3_exec(db, "PRAGMA user_version = 99; PRAGMA wal_checkpoint(TRUNCATE);", nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA user_version = 99; PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr,
+                 nullptr);
     sqlite3_close(db);
   }
   const std::string before = file_bytes(folder.path());

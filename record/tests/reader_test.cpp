@@ -38,9 +38,9 @@ TEST(Reader, NoRecordReadsAsNoTurnsAndMakesNothing) {
 // wrong, with answer times 1 to 8 seconds.
 TEST(Reader, OneDayIsReadInBlocksOfTenWithTotalsRunsAndCells) {
   const RecordFolder folder;
-  const Outcome outcomes[] = {Outcome::right, Outcome::right, Outcome::wrong,
+  const Outcome outcomes[] = {Outcome::right,     Outcome::right, Outcome::wrong,
                               Outcome::abandoned, Outcome::right, Outcome::right,
-                              Outcome::right, Outcome::wrong, Outcome::right};
+                              Outcome::right,     Outcome::wrong, Outcome::right};
   std::vector<Turn> turns;
   for (int i = 0; i < 9; ++i)
     turns.push_back(turn_at(first_day_ms + i * 60'000, outcomes[i], i < 4 ? "A1" : "D4",
@@ -127,6 +127,19 @@ TEST(Reader, RecentOutcomesOfEachPictureNewestFirst) {
   Reader reader(folder.path());
   EXPECT_THAT(reader.recent_outcomes({"/p/cat.jpg", "/p/new.jpg", "/p/dog.jpg"}, 3),
               ElementsAre(ElementsAre(true, false, true), IsEmpty(), ElementsAre(true)));
+}
+
+// A newer game may have added to the record; what this one knows of it
+// still reads.
+TEST(Reader, ARecordOfANewerGameIsRead) {
+  const RecordFolder folder;
+  keep_all(folder.path(), {turn_at(first_day_ms, Outcome::right)});
+  sqlite3* db = nullptr;
+  sqlite3_open(folder.path().c_str(), &db);
+  sqlite3_exec(db, "ALTER TABLE turns ADD COLUMN mood TEXT; PRAGMA user_version = 99;", nullptr,
+               nullptr, nullptr);
+  sqlite3_close(db);
+  EXPECT_EQ(Reader(folder.path()).summary().totals.right, 1);
 }
 
 TEST(Reader, EachTurnGivesTheNamesAsTheFileSystemsBytes) {

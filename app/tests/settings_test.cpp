@@ -133,7 +133,9 @@ TEST_F(Settings, ALongFolderIsRememberedWholeAndOneTooLongForTheFileIsRefused) {
 
   testing::internal::CaptureStderr();
   EXPECT_FALSE(remember_folder(file(), core::concat("/", std::string(8192, 'd'))));
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot remember"), std::string::npos);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                reinterpret_cast<const char*>(u8"记不住这个图片文件夹")),
+            std::string::npos);
   EXPECT_EQ(remembered_folder(file()), near_the_limit) << "the settings as they were";
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/handler_bindings.h"
+#include "app/languages.h"
 #include "app/out_of_memory.h"
 #include "app/settings.h"
 #include "app/training_record.h"
@@ -39,7 +40,8 @@ using namespace quemira;
   va_start(arguments, format);
   const std::string reason = ui::toolkit_reason(format, arguments);
   va_end(arguments);
-  core::fatal_error(std::nullopt, "载入启动窗口失败", "start-up: main window: " + reason);
+  core::fatal_error(std::nullopt, core::translated(u8"载入启动窗口失败"),
+                    "start-up: main window: " + reason);
 }
 
 // The scale the player asked for, else the one the desktop draws at.
@@ -54,6 +56,7 @@ double start_scale(const app::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  app::use_players_language();
   const app::Options options = app::parse_command_line(argc, argv);
   const std::optional<std::string> record_file = app::record_file();
   if (options.export_record) return app::export_record(record_file);

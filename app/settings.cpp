@@ -48,7 +48,7 @@ bool remember_folder(const std::string& settings, const core::Text& folder) {
   const std::optional<std::string> problem =
       Settings(settings).set(folder_key, core::utf8_from_text(folder));
   if (!problem) return true;
-  complain(core::concat("记不住这个图片文件夹 / cannot remember the picture folder in ",
+  complain(core::concat(core::translated(u8"记不住这个图片文件夹，设置文件："),
                         core::text_from_utf8(settings).value_or("?"), ": ", *problem));
   return false;
 }
@@ -64,13 +64,9 @@ StartingRoot root_at_start(const std::optional<std::string>& settings) {
   if (core::open_path(core::utf8_from_text(*folder), O_PATH | O_DIRECTORY | O_CLOEXEC) &&
       library::offers_pictures(*folder, [] { return true; }) == true)
     return {library::root_named_by_player(*folder), std::nullopt};
-  complain(
-      core::concat("记住的图片文件夹已不在或没有图片了，改用示例图片 / the remembered picture "
-                   "folder is gone or holds no pictures, playing the sample pictures: ",
-                   *folder));
-  return {library::root_beside_program(),
-          core::concat(core::translated(u8"上次选的图片文件夹已不在或没有图片了，改用示例图片："),
-                       "\n", *folder)};
+  const core::Text gone = core::translated(u8"上次选的图片文件夹已不在或没有图片了，改用示例图片：");
+  complain(core::concat(gone, *folder));
+  return {library::root_beside_program(), core::concat(gone, "\n", *folder)};
 }
 
 }  // namespace quemira::app

@@ -211,7 +211,7 @@ TEST_F(Folders, AFolderWithoutPicturesIsRefusedWhicheverWayItArrives) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
     std::ifstream file(top_.path / "err");
     const std::string said{std::istreambuf_iterator<char>(file), {}};
-    EXPECT_NE(said.find("no pictures in this folder: " + empty.string() + "\n"), std::string::npos)
+    EXPECT_NE(said.find(utf8(u8"这个文件夹里没有图片：") + empty.string() + "\n"), std::string::npos)
         << said;
     EXPECT_EQ(settings(), remembered);
   }

@@ -134,7 +134,9 @@ TEST_F(Settings, ALongFolderIsRememberedWholeAndOneTooLongForTheFileIsRefused) {
 
   testing::internal::CaptureStderr();
   EXPECT_FALSE(remember_folder(file(), core::concat("/", std::string(8192, 'd'))));
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot remember"), std::string::npos);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                reinterpret_cast<const char*>(u8"记不住这个图片文件夹")),
+            std::string::npos);
   EXPECT_EQ(remembered_folder(file()), near_the_limit) << "the settings as they were";
 }
 
@@ -156,7 +158,8 @@ TEST_F(Settings, APlaceThatCannotBeWrittenLosesTheMemoryAlone) {
     EXPECT_FALSE(remember_folder(c.file, photos)) << c.what;
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.what << ": " << said;
-    EXPECT_NE(said.find("cannot remember the picture folder"), std::string::npos) << said;
+    EXPECT_NE(said.find(reinterpret_cast<const char*>(u8"记不住这个图片文件夹")), std::string::npos)
+        << said;
   }
   // Made, written and then not renamed over the folder: removed again.
   EXPECT_EQ(std::distance(fs::directory_iterator(top_ / "taken/quemira"), {}), 1)

@@ -35,8 +35,8 @@ enum class Key {
 void press_key(MainWindow& window, Key key);
 
 // The help box's title and text: how to play, and the keys.
-inline constexpr const char* help_title = "帮助";
-extern const char* const help_text;
+core::Text help_title();
+core::Text help_text();
 // The help box's text as shown: the text above, then the options key.
 core::Text help_shown();
 

@@ -77,6 +77,7 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
                                  look_top, text_width, at_scale(row_height));
     look_text->copy_label(texts[1].c_str());
     text_look(*look_text);
+    look_text->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
     switch_for(texts[2], next_row(), &controls::Options::keep_proportions);
     switch_for(texts[3], next_row(), &controls::Options::quick_rounds);
     switch_for(texts[4], next_row(), &controls::Options::missed_back);

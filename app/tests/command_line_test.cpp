@@ -107,6 +107,7 @@ TEST_F(CommandLine, EachOptionEndsAsItShouldWithoutAWindow) {
       // A good folder is taken, and the game goes on to its window.
       {{"--pictures", pictures.string()}, 255, "", window_failure},
       {{"--pictures=" + pictures.string()}, 255, "", window_failure},
+      {{"--scale", "0.5"}, 255, "", window_failure},  // both bounds belong to the range
       {{"--scale", "1.5"}, 255, "", window_failure},
       {{"--scale=4"}, 255, "", window_failure},
   };

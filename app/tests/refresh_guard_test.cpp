@@ -93,5 +93,11 @@ TEST_F(Handlers, PlayDuringARefreshDoesNothingAndTheRefreshsBoardStands) {
   EXPECT_NE(state_.answer, "");
 }
 
+TEST_F(Handlers, AFolderNamedInTheWindowRefreshesBehindTheSameGuard) {
+  during_refresh_ = [&] { play_everything(); };
+  window_.folder_named(tree_.path("图片/"));
+  expect_refreshs_end_state("played while the named folder was listed");
+}
+
 }  // namespace
 }  // namespace quemira::app

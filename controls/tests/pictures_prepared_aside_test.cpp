@@ -26,7 +26,9 @@ std::string picture_of(const PictureBox& box) {
 
 // The middle picture is held back until the window has handled an event, as a
 // large picture keeps its worker busy; the calling thread must not wait for it
-// without handling events.
+// without handling events. The window that is closed is closed in the very
+// round of events in which that last picture finishes: what was closed then
+// must still count, though no picture is left to wait for.
 TEST(PicturesPreparedAside, EventsAreHandledWhileASlowPictureIsPreparedThenAllAppearAtOnce) {
   const core::Platform saved = core::platform();
   for (const bool closed_meanwhile : {false, true}) {
@@ -36,14 +38,20 @@ TEST(PicturesPreparedAside, EventsAreHandledWhileASlowPictureIsPreparedThenAllAp
 
     std::promise<void> event_handled;
     const std::shared_future<void> released = event_handled.get_future().share();
+    std::promise<void> slow_finishing;
     std::atomic<bool> slow_done{false};
     int events = 0;
     bool slow_pending_at_first_event = false;
     bool boxes_unchanged_meanwhile = true;
+    bool closed = false;
     core::platform().process_pending_events = [&] {
       if (events++ == 0) {
         slow_pending_at_first_event = !slow_done;
         event_handled.set_value();
+        if (closed_meanwhile) {
+          slow_finishing.get_future().wait();
+          closed = true;
+        }
       }
       for (const PictureBox* box : boxes) boxes_unchanged_meanwhile &= picture_of(*box) == "old";
     };
@@ -51,13 +59,14 @@ TEST(PicturesPreparedAside, EventsAreHandledWhileASlowPictureIsPreparedThenAllAp
     const auto slow_bytes = [&] {
       released.wait_for(std::chrono::seconds(10));
       slow_done = true;
+      slow_finishing.set_value();
       return bytes("b");
     };
     const std::vector<PictureOrder> orders = {{boxes[0], [] { return bytes("a"); }},
                                               {boxes[1], slow_bytes},
                                               {boxes[2], [] { return bytes("c"); }}};
 
-    const bool set = set_pictures_prepared_aside(orders, 2, [&] { return closed_meanwhile; });
+    const bool set = set_pictures_prepared_aside(orders, 2, [&] { return closed; });
 
     const char* what = closed_meanwhile ? "closed meanwhile" : "left open";
     EXPECT_TRUE(slow_pending_at_first_event) << what;

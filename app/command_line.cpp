@@ -17,8 +17,10 @@ namespace {
 constexpr int usage_error = 2;
 
 const char* const usage =
-    "用法：quemira [--pictures 文件夹] [--scale 倍数]\n"
-    "Usage: quemira [--pictures DIR] [--scale S]\n"
+    "用法：quemira [--pictures 文件夹] [--scale 倍数] [--no-record]\n"
+    "      quemira --export-record\n"
+    "Usage: quemira [--pictures DIR] [--scale S] [--no-record]\n"
+    "       quemira --export-record\n"
     "\n"
     "看图记位置的游戏：记住十六张图片在棋盘上的位置，再猜出放大的那一张在哪里。\n"
     "A picture-memory game: remember where sixteen pictures stand on the board,\n"
@@ -35,6 +37,11 @@ const char* const usage =
     "  --scale S          draw the window, its text and pictures S times their\n"
     "                     size, 0.5 to 4, to the nearest quarter; without it\n"
     "                     GDK_SCALE (whole numbers) or Xft.dpi/96 decides\n"
+    "  --no-record        这一次不记录，也不建记录文件\n"
+    "                     keep no record of this run and make no record file\n"
+    "  --export-record    把训练记录以 CSV 写到标准输出后退出\n"
+    "                     write the training record as CSV to standard output\n"
+    "                     and exit\n"
     "  --help             显示本说明后退出 / show this help and exit\n"
     "  --version          显示版本后退出 / show the version and exit\n"
     "\n"
@@ -46,6 +53,7 @@ const char* const usage =
     "  Tab, Shift+Tab     在按钮之间移动 / move between the buttons\n"
     "  空格 / Space       按下有焦点的按钮 / press the focused button\n"
     "  F1                 怎么玩 / how to play\n"
+    "  F2                 训练记录 / the training record\n"
     "  Esc, Ctrl+Q        关闭游戏 / quit\n"
     "  Ctrl+O             选择图片文件夹 / choose a picture folder\n"
     "  把文件夹拖到窗口上也一样 / dropping a folder on the window does the same\n"
@@ -59,12 +67,22 @@ const char* const usage =
     "\n"
     "在窗口里选的文件夹写在 $XDG_CONFIG_HOME/quemira/settings（没设定时是\n"
     "~/.config/quemira/settings），下次不带 --pictures 启动就用它；--pictures 不写。\n"
-    "除了文件夹选择框自己保存的设置，游戏不写别的文件。\n"
+    "除了文件夹选择框自己保存的设置和下面的训练记录，游戏不写别的文件。\n"
     "The folder chosen in the window is written to\n"
     "$XDG_CONFIG_HOME/quemira/settings (~/.config/quemira/settings when that is\n"
     "unset) and played at the next start without --pictures; --pictures is not\n"
-    "written. Apart from the settings the folder chooser keeps for itself, the\n"
-    "game writes no other file.\n"
+    "written. Apart from the settings the folder chooser keeps for itself and the\n"
+    "training record below, the game writes no other file.\n"
+    "\n"
+    "每一轮都记在 $XDG_STATE_HOME/quemira/record.sqlite3（没设定时是\n"
+    "~/.local/state/quemira/record.sqlite3）：开始的时间、图片文件夹和图片、\n"
+    "答案、猜的位置、对错、看图和回答用的时间。按 F2 查看；设置文件里写一行\n"
+    "record=off 或用 --no-record 就不记录；删掉这个文件就清空记录。\n"
+    "Every turn is kept in $XDG_STATE_HOME/quemira/record.sqlite3\n"
+    "(~/.local/state/quemira/record.sqlite3 when that is unset): when it began,\n"
+    "the picture folder and picture, the answer, the guess, right or wrong, and\n"
+    "the time spent looking and answering. F2 shows it; the line record=off in\n"
+    "the settings file or --no-record keeps nothing; deleting the file clears it.\n"
     "\n"
     "详见 / See: man 6 quemira\n";
 
@@ -113,7 +131,7 @@ double scale_from(std::string_view argument) {
 
 Options parse_command_line(int argc, char** argv) {
   std::optional<std::string_view> pictures;
-  std::optional<double> scale;
+  Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--help") finish(usage);
@@ -125,9 +143,13 @@ Options parse_command_line(int argc, char** argv) {
       pictures = argument.substr(std::string_view("--pictures=").size());
     } else if (argument == "--scale") {
       if (i + 1 == argc) refuse("--scale 后面要有倍数 / --scale needs a number");
-      scale = scale_from(argv[++i]);
+      options.scale = scale_from(argv[++i]);
     } else if (argument.starts_with("--scale=")) {
-      scale = scale_from(argument.substr(std::string_view("--scale=").size()));
+      options.scale = scale_from(argument.substr(std::string_view("--scale=").size()));
+    } else if (argument == "--no-record") {
+      options.no_record = true;
+    } else if (argument == "--export-record") {
+      options.export_record = true;
     } else if (argument.starts_with("-")) {
       refuse(core::concat("未知选项 / unknown option: ", shown(argument), " (quemira --help)"));
     } else {
@@ -135,8 +157,8 @@ Options parse_command_line(int argc, char** argv) {
           core::concat("多余的参数 / unexpected argument: ", shown(argument), " (quemira --help)"));
     }
   }
-  if (!pictures) return {std::nullopt, scale};
-  return {picture_root_from(*pictures), scale};
+  if (pictures) options.pictures = picture_root_from(*pictures);
+  return options;
 }
 
 }  // namespace quemira::app

@@ -12,6 +12,10 @@ struct Options {
   std::optional<core::Text> pictures;
   // The scale the player asked for, from 0.5 to 4, not yet rounded.
   std::optional<double> scale;
+  // --no-record: this run keeps no turn and makes no record file.
+  bool no_record = false;
+  // --export-record: write the record as CSV and end, with no window.
+  bool export_record = false;
 };
 
 // Reads the options before anything of the window exists. --help and

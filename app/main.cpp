@@ -9,13 +9,18 @@
 #include "app/handler_bindings.h"
 #include "app/out_of_memory.h"
 #include "app/settings.h"
+#include "app/training_record.h"
 #include "controls/main_window.h"
+#include "controls/record_page.h"
 #include "controls/scale.h"
 #include "core/fatal_error.h"
 #include "game/game_state.h"
+#include "game/turn.h"
 #include "library/picture_root.h"
+#include "record/reader.h"
 #include "ui/held_keys.h"
 #include "ui/main_window_view.h"
+#include "ui/record_window.h"
 #include "ui/screen_resources.h"
 #include "ui/toolkit_options.h"
 #include "ui/toolkit_pictures.h"
@@ -48,6 +53,8 @@ double start_scale(const app::Options& options) {
 
 int main(int argc, char** argv) {
   const app::Options options = app::parse_command_line(argc, argv);
+  const std::optional<std::string> record_file = app::record_file();
+  if (options.export_record) return app::export_record(record_file);
   const std::optional<std::string> settings = app::settings_file();
   library::PictureRoot root = options.pictures ? library::root_named_by_player(*options.pictures)
                                                : app::root_at_start(settings);
@@ -58,17 +65,27 @@ int main(int argc, char** argv) {
   ui::use_toolkit_options();
 
   // Released when main returns, which is the clean-up at exit; a fatal error
-  // ends the program without it.
+  // ends the program without it. The record outlives the game state, which
+  // reports the turn cut short by the closing of the window.
+  std::optional<record::Keeper> keeper;
+  if (record_file && !options.no_record && !app::record_turned_off(settings))
+    keeper.emplace(*record_file);
   game::GameState state;
+  if (keeper) app::keep_turns_in(*keeper, state);
   controls::MainWindow window(resampling);
   app::bind_handlers(root, settings, state, window);
 
   ui::MainWindowView view(window, start_scale(options));
+  window.record_requested = [&record_file, &view] {
+    record::Reader reader(record_file.value_or(""));
+    ui::show_record_window(controls::record_page(reader.summary()), view.scale());
+  };
   game::window_created(state, window);
   view.show();
   ui::use_toolkit_platform(view);
   ui::follow_held_keys();
 
   Fl::run();
+  game::abandon_turn(state, window);
   return 0;
 }

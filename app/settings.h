@@ -15,18 +15,17 @@ namespace quemira::app {
 std::optional<std::string> settings_file(const char* config_home, const char* home);
 std::optional<std::string> settings_file();
 
-// The folder the settings remember, or nothing when there is no such file or
-// it is not one the game wrote: not a regular file (a pipe, a device, also
-// behind a link), larger than any the game writes, holding a NUL, a line the
-// game does not know, no folder line or a folder that is no UTF-8 absolute
-// path.
+// The folder the settings remember (their `pictures` line), or nothing when
+// they hold none or one that is no absolute path.
 std::optional<core::Text> remembered_folder(const std::string& settings);
 
-// Writes the folder as the one to remember, all at once: a temporary file
-// beside the settings is renamed over them, so that they are never half
-// written. When that cannot be done the memory alone is lost: one line on
-// standard error says why, and the result is false.
+// Writes the folder as the one to remember, keeping the other settings.
+// When that cannot be done the memory alone is lost: one line on standard
+// error says why, and the result is false.
 bool remember_folder(const std::string& settings, const core::Text& folder);
+
+// Whether the settings turn the training record off (`record=off`).
+bool record_turned_off(const std::optional<std::string>& settings);
 
 // Where a run without --pictures plays from: the remembered folder while it
 // is one, else 图片/ beside the program, with one line on standard error when

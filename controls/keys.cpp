@@ -39,6 +39,7 @@ const char* const help_text =
     "F11：全屏\r\n"
     "Esc 或 Ctrl+Q：关闭游戏\r\n"
     "F1：显示本帮助\r\n"
+    "F2：训练记录\r\n"
     "\r\n"
     "用鼠标也可以：单击按钮，双击行字母和列数字。";
 
@@ -46,6 +47,9 @@ void press_key(MainWindow& window, Key key) {
   switch (key) {
     case Key::f1:
       core::platform().message_box(help_title, help_text, core::BoxIcon::none);
+      return;
+    case Key::f2:
+      if (window.record_requested) window.record_requested();
       return;
     case Key::f5:
     case Key::ctrl_r:

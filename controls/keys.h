@@ -10,6 +10,7 @@ namespace quemira::controls {
 // here, without a display.
 enum class Key {
   f1,
+  f2,
   f5,
   ctrl_r,
   ctrl_q,
@@ -29,7 +30,7 @@ enum class Key {
 // Refresh, Start or Confirm, a double-click on a row letter or a column digit,
 // through that control's own callback, and nothing while that control is
 // hidden. Esc and Ctrl+Q close the window as its close box does; F1 shows how
-// to play.
+// to play; F2 asks for the training record.
 void press_key(MainWindow& window, Key key);
 
 // The help box's title and text: how to play, and the keys.

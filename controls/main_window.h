@@ -42,6 +42,9 @@ class MainWindow {
   // Closes the window as its close box does; the view provides it.
   std::function<void()> close_requested;
 
+  // The player asked to see the training record.
+  std::function<void()> record_requested;
+
   // The player named a folder to play from, by choosing it or dropping it
   // on the window.
   std::function<void(const core::Text& folder)> folder_named;

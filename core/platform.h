@@ -17,6 +17,8 @@ struct Platform {
   std::function<void(const Text& title, const Text& text, BoxIcon icon)> message_box;
   // Milliseconds since some fixed point, wrapping at 2^32.
   std::function<std::uint32_t()> tick_count;
+  // Milliseconds since 1970-01-01 00:00 UTC, as the system clock says.
+  std::function<std::int64_t()> wall_clock_ms;
   // Dispatches every window event already queued, then returns.
   std::function<void()> process_pending_events;
   // Shows the wait cursor over the program's windows while busy is true.

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "controls/main_window.h"
 #include "core/list.h"
 #include "core/text.h"
+#include "record/turn.h"
 
 namespace quemira::game {
 
@@ -22,6 +26,27 @@ struct GameState {
   core::Text folder_list;
   // The name of the cell that holds the target's picture, e.g. "C2".
   core::Text answer;
+
+  // What the board shows, as the last refresh filled it: the picture folder,
+  // the file of each cell (empty where a cell has none) and when its
+  // pictures were all shown, by the tick count.
+  core::Text board_folder;
+  std::array<core::Text, 16> board_pictures;
+  std::uint32_t board_shown_at = 0;
+
+  // The turn from Start to its end; none between turns.
+  struct TurnInPlay {
+    std::int64_t started_at_ms;
+    std::uint32_t started_at_tick;
+    std::uint32_t look_ms;
+    core::Text picture;
+    core::SharedBytes picture_bytes;
+  };
+  std::optional<TurnInPlay> turn;
+
+  // Told of every turn as it ends, before the player sees how it went;
+  // nothing is told when it is empty.
+  std::function<void(const record::Turn&)> report_turn;
 };
 
 // "A1" for cell 1 to "D4" for cell 16, row by row.

@@ -11,7 +11,8 @@ namespace {
 // same bytes stands; with duplicates that is the earlier cell, not the drawn.
 // The target shares the cell's bytes rather than copying them, and the
 // comparison is still of the bytes, so two files alike count as one picture.
-void choose_target(GameState& state, controls::MainWindow& window) {
+// Returns the cell drawn.
+std::int32_t choose_target(GameState& state, controls::MainWindow& window) {
   window.target.show();
   const std::int32_t target_cell = core::random_generator().random_number(1, 16);
   const core::SharedBytes target_picture = window.cells[target_cell - 1].picture();
@@ -19,9 +20,27 @@ void choose_target(GameState& state, controls::MainWindow& window) {
   for (std::int32_t cell = 1; cell <= 16; ++cell) {
     if (window.target.picture() == window.cells[cell - 1].picture()) {
       state.answer = cell_name(cell);
-      return;
+      break;
     }
   }
+  return target_cell;
+}
+
+void begin_turn(GameState& state, const controls::MainWindow& window, std::int32_t target_cell) {
+  const std::uint32_t now = core::platform().tick_count();
+  state.turn =
+      GameState::TurnInPlay{core::platform().wall_clock_ms(), now, now - state.board_shown_at,
+                            state.board_pictures[target_cell - 1], window.target.picture()};
+}
+
+void end_turn(GameState& state, const core::Text& guess, record::Outcome outcome) {
+  if (!state.turn) return;
+  const GameState::TurnInPlay turn = *std::move(state.turn);
+  state.turn.reset();
+  if (!state.report_turn) return;
+  state.report_turn({turn.started_at_ms, state.board_folder, turn.picture, turn.picture_bytes,
+                     state.answer, guess, outcome, turn.look_ms,
+                     core::platform().tick_count() - turn.started_at_tick});
 }
 
 void append_caption_to_guess(controls::MainWindow& window, const controls::Label& selector) {
@@ -36,7 +55,7 @@ void start(GameState& state, controls::MainWindow& window) {
   for (controls::PictureBox& cell : window.cells) cell.hide();
   window.column_header.hide();
   window.row_header.hide();
-  choose_target(state, window);
+  begin_turn(state, window, choose_target(state, window));
   for (controls::Label& letter : window.row_selectors) letter.show();
   window.guess.show();
 }
@@ -57,7 +76,9 @@ void confirm(GameState& state, controls::MainWindow& window) {
   state.guess_count += 1;
   const core::Text guess = window.guess.text();
   const core::Text answer = state.answer;
-  if (core::compare(guess, answer) == 0) {
+  const bool right = core::compare(guess, answer) == 0;
+  end_turn(state, guess, right ? record::Outcome::right : record::Outcome::wrong);
+  if (right) {
     core::platform().message_box("信息：", "恭喜你！猜对了", core::BoxIcon::none);
     state.right_count += 1;
   } else {
@@ -66,6 +87,10 @@ void confirm(GameState& state, controls::MainWindow& window) {
   }
   update_running_caption(state, window);
   window.confirm_button.hide();
+}
+
+void abandon_turn(GameState& state, const controls::MainWindow& window) {
+  end_turn(state, window.guess.text(), record::Outcome::abandoned);
 }
 
 }  // namespace quemira::game

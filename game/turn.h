@@ -12,4 +12,8 @@ void select_row(controls::MainWindow& window, const controls::Label& selector);
 void select_column(controls::MainWindow& window, const controls::Label& selector);
 void confirm(GameState& state, controls::MainWindow& window);
 
+// Ends the turn in play, if any, as abandoned: a refresh or the closing of
+// the window cut it short.
+void abandon_turn(GameState& state, const controls::MainWindow& window);
+
 }  // namespace quemira::game

@@ -1,6 +1,7 @@
 #include "library/refresh.h"
 
 #include "core/platform.h"
+#include "game/turn.h"
 #include "library/board_fill.h"
 #include "library/image_collection.h"
 #include "library/line_choice.h"
@@ -44,6 +45,7 @@ void reset_board(controls::MainWindow& window) {
 
 void refresh_from(const PictureRoot& root, game::GameState& state, controls::MainWindow& window) {
   const WaitCursor busy;
+  game::abandon_turn(state, window);
   reset_question_view(window);
   const core::Text listed_root = root.path;
   const std::optional<core::List<core::Text>> folders = picture_folders(root, window);
@@ -59,7 +61,11 @@ void refresh_from(const PictureRoot& root, game::GameState& state, controls::Mai
   state.image_list = root.chosen_by == PictureRoot::ChosenBy::player
                          ? draw_pictures(collect_images(chosen_folder, every_image), cells)
                          : collect_images(chosen_folder, cells);
+  state.board_folder = chosen_folder;
+  for (std::int32_t k = 1; k <= 16; ++k)
+    state.board_pictures[k - 1] = k <= state.image_list.count() ? state.image_list.element(k) : "";
   fill_board(state, core_count(), [&window] { return window.closed(); });
+  state.board_shown_at = core::platform().tick_count();
   state.image_list = {};
 }
 

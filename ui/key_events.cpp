@@ -26,7 +26,7 @@ constexpr KeyBinding bindings[] = {
     {'2', false, Key::digit_2},         {'3', false, Key::digit_3},
     {'4', false, Key::digit_4},         {FL_KP + '1', false, Key::digit_1},
     {FL_KP + '2', false, Key::digit_2}, {FL_KP + '3', false, Key::digit_3},
-    {FL_KP + '4', false, Key::digit_4},
+    {FL_KP + '4', false, Key::digit_4}, {FL_F + 2, false, Key::f2},
 };
 
 }  // namespace

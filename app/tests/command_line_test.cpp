@@ -110,6 +110,7 @@ TEST_F(CommandLine, EachOptionEndsAsItShouldWithoutAWindow) {
       {{"--scale", "0.5"}, 255, "", window_failure},  // both bounds belong to the range
       {{"--scale", "1.5"}, 255, "", window_failure},
       {{"--scale=4"}, 255, "", window_failure},
+      {{"--no-record"}, 255, "", window_failure},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "quemira " << testing::PrintToString(c.arguments));
@@ -132,10 +133,23 @@ TEST_F(CommandLine, EachOptionEndsAsItShouldWithoutAWindow) {
   }
 }
 
+// With no record yet the export is the header alone, and makes no record.
+TEST_F(CommandLine, ExportRecordWithNoRecordWritesTheHeaderAlone) {
+  const char* outer = std::getenv("XDG_STATE_HOME");
+  const std::string outer_state_home = outer ? outer : "";
+  setenv("XDG_STATE_HOME", (scratch_ / "state").c_str(), 1);
+  const Outcome outcome = run({"--export-record"}, scratch_);
+  outer ? setenv("XDG_STATE_HOME", outer_state_home.c_str(), 1) : unsetenv("XDG_STATE_HOME");
+  EXPECT_EQ(outcome.exit_code, 0);
+  EXPECT_EQ(outcome.out, "time,folder,picture,answer,guess,result,look_ms,answer_ms\r\n");
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_FALSE(fs::exists(scratch_ / "state"));
+}
+
 TEST_F(CommandLine, HelpListsEveryKey) {
   const Outcome outcome = run({"--help"}, scratch_);
   for (const char* key :
-       {"F5", "Ctrl+R", "Enter", "A B C D", "1 2 3 4", "Tab", "Space", "F1", "Esc", "Ctrl+Q"})
+       {"F5", "Ctrl+R", "Enter", "A B C D", "1 2 3 4", "Tab", "Space", "F1", "F2", "Esc", "Ctrl+Q"})
     EXPECT_NE(outcome.out.find(key), std::string::npos) << key;
 }
 

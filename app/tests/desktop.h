@@ -331,6 +331,15 @@ class Game {
   }
   void focus() const { std::system(("xdotool windowfocus --sync " + window_).c_str()); }
 
+  // Ends the program at once, as a crash or the system would: no handler of
+  // its own runs.
+  void kill_hard() {
+    if (pid_ <= 0 || exit_code_) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    exit_code_ = 128 + SIGKILL;
+  }
+
   // The exit code once the program has ended within the time, else nothing.
   std::optional<int> wait_for_exit(int seconds = 10) {
     for (int i = 0; i < seconds * 10 && !exit_code_; ++i) {

@@ -85,7 +85,6 @@ TEST_F(Settings, AFileTheGameDidNotWriteIsIgnored) {
   const Case cases[] = {
       {"1 MB", [&] { write(good + std::string(1 << 20, '#')); }},
       {"binary", [&] { write(std::string("pictures=/srv/\0photos\n", 22)); }},
-      {"an unknown line", [&] { write(good + "colour=red\n"); }},
       {"two folders", [&] { write(good + good); }},
       {"a relative folder", [&] { write("pictures=photos\n"); }},
       {"an empty folder", [&] { write("pictures=\n"); }},
@@ -109,6 +108,8 @@ TEST_F(Settings, AFileTheGameDidNotWriteIsIgnored) {
   fs::remove_all(top_ / "config");
   write("# a comment\n\n" + good);
   EXPECT_EQ(remembered_folder(file()), "/srv/photos") << "the file as the game writes it";
+  write("colour=red\n" + good + "a line of no key\n");
+  EXPECT_EQ(remembered_folder(file()), "/srv/photos") << "lines the game does not know";
 }
 
 TEST_F(Settings, APlaceThatCannotBeWrittenLosesTheMemoryAlone) {

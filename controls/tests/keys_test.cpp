@@ -16,7 +16,7 @@ const std::map<Key, std::string> key_names = {
     {Key::f1, "F1"},      {Key::f5, "F5"},       {Key::ctrl_r, "Ctrl+R"}, {Key::ctrl_q, "Ctrl+Q"},
     {Key::escape, "Esc"}, {Key::enter, "Enter"}, {Key::letter_a, "A"},    {Key::letter_b, "B"},
     {Key::letter_c, "C"}, {Key::letter_d, "D"},  {Key::digit_1, "1"},     {Key::digit_2, "2"},
-    {Key::digit_3, "3"},  {Key::digit_4, "4"},
+    {Key::digit_3, "3"},  {Key::digit_4, "4"},   {Key::f2, "F2"},
 };
 
 // A window whose controls record which of their callbacks a key reached,
@@ -36,6 +36,7 @@ class KeyedWindow {
         reached.push_back("column " + selector.caption());
       };
     window.close_requested = [this] { reached.push_back("close"); };
+    window.record_requested = [this] { reached.push_back("record"); };
     saved_ = core::platform();
     core::platform().message_box = [this](const core::Text& title, const core::Text&,
                                           core::BoxIcon) { reached.push_back("box " + title); };
@@ -61,11 +62,9 @@ TEST(Keys, EachKeyReachesTheCallbackOfItsControlOnlyWhileThatControlIsShown) {
     std::map<Key, std::string> reaches;
   };
   // Keys that work at every moment: they are about the window, not a control.
-  const std::map<Key, std::string> always = {{Key::f1, "box 帮助"},
-                                             {Key::escape, "close"},
-                                             {Key::ctrl_q, "close"},
-                                             {Key::f5, "Refresh"},
-                                             {Key::ctrl_r, "Refresh"}};
+  const std::map<Key, std::string> always = {{Key::f1, "box 帮助"},    {Key::escape, "close"},
+                                             {Key::ctrl_q, "close"},   {Key::f5, "Refresh"},
+                                             {Key::ctrl_r, "Refresh"}, {Key::f2, "record"}};
   const Moment moments[] = {
       {"launch: the empty board, Start still hidden", [](MainWindow&) {}, {}},
       // A refresh shows Start before it lists the folders, and handles events
@@ -115,7 +114,7 @@ TEST(Keys, HelpNamesEveryKeyAndChangesNothing) {
   };
   press_key(keyed.window, Key::f1);
   for (const char* key :
-       {"F5", "Ctrl+R", "Enter", "A、B、C、D", "1、2、3、4", "Tab", "Esc", "Ctrl+Q", "F1"})
+       {"F5", "Ctrl+R", "Enter", "A、B、C、D", "1、2、3、4", "Tab", "Esc", "Ctrl+Q", "F1", "F2"})
     EXPECT_NE(help.find(key), std::string::npos) << key;
   EXPECT_TRUE(keyed.reached.empty());
   EXPECT_TRUE(keyed.window.start_button.visible());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/platform.h"
@@ -205,6 +206,59 @@ TEST_F(Turn, NamingTheLaterOfTwoIdenticalCellsIsWrong) {
   select_column(window, window.column_selectors[1]);
   confirm(state, window);
   EXPECT_EQ(boxes, std::vector<Text>{"信息：|猜错了"});
+}
+
+// Each turn is told as it ends, with its times from the seams: the board
+// shown at tick 1000, Start at 4000, the end at 6500.
+TEST_F(Turn, EveryTurnIsReportedAsItEndsBeforeTheResultShows) {
+  std::uint32_t tick = 1000;
+  core::platform().tick_count = [&tick] { return tick; };
+  core::platform().wall_clock_ms = [] { return std::int64_t{1'765'000'000'000}; };
+  std::vector<record::Turn> reported;
+  std::vector<std::size_t> boxes_when_reported;
+  state.report_turn = [&](const record::Turn& turn) {
+    reported.push_back(turn);
+    boxes_when_reported.push_back(boxes.size());
+  };
+  std::vector<ByteData> board;
+  for (int k = 1; k <= 16; ++k) board.push_back(bytes("picture " + std::to_string(k)));
+  const auto play = [&](int row, int column, bool confirmed) {
+    core::random_generator() = generator_drawing_first(10);
+    board_of(board);
+    state.board_folder = "/pictures/cats/";
+    for (int k = 1; k <= 16; ++k)
+      state.board_pictures[k - 1] = "/pictures/cats/" + std::to_string(k);
+    state.board_shown_at = 1000;
+    tick = 4000;
+    start(state, window);
+    tick = 6500;
+    select_row(window, window.row_selectors[row]);
+    if (!confirmed) return abandon_turn(state, window);
+    select_column(window, window.column_selectors[column]);
+    confirm(state, window);
+  };
+
+  play(2, 1, true);             // C2: right
+  play(1, 3, true);             // B4: wrong
+  play(0, 0, false);            // cut short after the row A
+  abandon_turn(state, window);  // no turn in play: nothing to tell
+
+  ASSERT_EQ(reported.size(), 3u);
+  EXPECT_EQ(boxes_when_reported, (std::vector<std::size_t>{0, 1, 2}));
+  const record::Turn& first = reported[0];
+  EXPECT_EQ(first.started_at_ms, 1'765'000'000'000);
+  EXPECT_EQ(first.folder, "/pictures/cats/");
+  EXPECT_EQ(first.picture, "/pictures/cats/10");
+  EXPECT_EQ(first.picture_bytes, core::SharedBytes(bytes("picture 10")));
+  EXPECT_EQ(first.look_ms, 3000u);
+  EXPECT_EQ(first.answer_ms, 2500u);
+  const std::vector<std::tuple<Text, Text, record::Outcome>> ends = {
+      {"C2", "C2", record::Outcome::right},
+      {"C2", "B4", record::Outcome::wrong},
+      {"C2", "A", record::Outcome::abandoned}};
+  for (std::size_t i = 0; i < ends.size(); ++i) {
+    EXPECT_EQ(std::tie(reported[i].answer, reported[i].guess, reported[i].outcome), ends[i]);
+  }
 }
 
 }  // namespace

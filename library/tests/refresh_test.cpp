@@ -180,6 +180,32 @@ TEST_F(Refresh, MidTurnDropsTheTurnUncounted) {
   EXPECT_EQ(window_.caption(), "Quemira（猜图次数：0  猜对：0  猜错：0）");
 }
 
+// The turn cut short is told as abandoned, with the board it was played on;
+// the new board's folder, files and time are what the next turn reports.
+TEST_F(Refresh, MidTurnReportsTheTurnAbandonedAndNamesTheNewBoard) {
+  tree_.make_file("图片/P/p.jpg", "P");
+  tree_.make_file("图片/P/q.jpg", "Q");
+  std::vector<record::Turn> reported;
+  state_.report_turn = [&](const record::Turn& turn) { reported.push_back(turn); };
+  refresh();
+  EXPECT_EQ(state_.board_folder, picture_root() + "P");
+  std::vector<core::Text> expected(16);
+  const std::vector<core::Text> files = tree_.enumeration_order("图片/P", {"p.jpg", "q.jpg"});
+  for (std::size_t k = 0; k < files.size(); ++k) expected[k] = picture_root() + "P/" + files[k];
+  EXPECT_EQ(std::vector<core::Text>(state_.board_pictures.begin(), state_.board_pictures.end()),
+            expected);
+  EXPECT_EQ(state_.board_shown_at, fixed_tick);
+  EXPECT_TRUE(reported.empty());
+
+  game::start(state_, window_);
+  game::select_row(window_, window_.row_selectors[1]);
+  refresh();
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0].outcome, record::Outcome::abandoned);
+  EXPECT_EQ(reported[0].guess, "B");
+  EXPECT_EQ(reported[0].folder, picture_root() + "P");
+}
+
 TEST_F(Refresh, WithoutPictureFoldersLeavesAnEmptyBoardAndTheGeneratorAlone) {
   struct Case {
     const char* what;

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/tests/desktop.h"
+
+// The training record as a player meets it: turns kept across runs and
+// exported, a game killed with its result box open, the record window.
+namespace quemira::desktop {
+namespace {
+
+std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+const std::string result_box = utf8(u8"信息：");
+const std::string record_title = utf8(u8"训练记录");
+
+// The result column of every exported turn, after checking the header.
+std::vector<std::string> exported_results() {
+  const std::string csv = output_of(std::string(QUEMIRA_EXECUTABLE) + " --export-record");
+  std::istringstream lines(csv);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "time,folder,picture,answer,guess,result,look_ms,answer_ms\r");
+  std::vector<std::string> results;
+  while (std::getline(lines, line)) {
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    for (std::string field; std::getline(cells, field, ',');) fields.push_back(field);
+    results.push_back(fields.size() == 8 ? fields[5] : "(" + line + ")");
+  }
+  return results;
+}
+
+// A game of sixteen colours whose record is kept in the test's own folder.
+class Record : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+    write_colour_board(folder_.path);
+  }
+
+  Game& start_game() {
+    game_.emplace(QUEMIRA_EXECUTABLE, folder_.path);
+    EXPECT_TRUE(game_->has_window());
+    game_->focus();
+    return *game_;
+  }
+
+  // Refreshes, starts, guesses right or wrong and confirms, with keys; the
+  // result box is left open.
+  void play_to_result_box(bool right) {
+    Game& game = *game_;
+    game.key("F5");
+    const std::array<Rgb, 16> board = board_colours(game.screenshot("board"));
+    game.key("Return");
+    const int target = target_cell(game.screenshot("target"), board);
+    ASSERT_GE(target, 1) << "the enlarged picture matches no cell";
+    const int guess = right ? target : target == 16 ? 1 : 16;
+    game.key(std::string(1, "abcd"[(guess - 1) / 4]));
+    game.key(std::string(1, "1234"[(guess - 1) % 4]));
+    game.key("Return");
+    EXPECT_FALSE(window_named(result_box).empty()) << "no result box";
+  }
+  void play(bool right) {
+    play_to_result_box(right);
+    game_->key("Return");
+  }
+  void quit() {
+    game_->key("ctrl+q");
+    EXPECT_EQ(game_->wait_for_exit(), 0);
+  }
+
+  fs::path record_file() const { return folder_.path / "state/quemira/record.sqlite3"; }
+
+  TempFolder folder_;
+  ScopedVariable state_home_{"XDG_STATE_HOME", (folder_.path / "state").string()};
+  ScopedVariable config_home_{"XDG_CONFIG_HOME", (folder_.path / "config").string()};
+  std::optional<Game> game_;
+};
+
+TEST_F(Record, TurnsPlayedWithKeysAreKeptAcrossARestartAndExported) {
+  start_game();
+  EXPECT_FALSE(fs::exists(folder_.path / "state")) << "made before the first turn";
+  play(true);
+  play(true);
+  play(false);
+  quit();
+  start_game();
+  quit();
+  EXPECT_EQ(exported_results(), (std::vector<std::string>{"right", "right", "wrong"}));
+}
+
+TEST_F(Record, AGameKilledWithItsResultBoxOpenHasKeptThatTurn) {
+  start_game();
+  play_to_result_box(false);
+  game_->kill_hard();
+  EXPECT_EQ(exported_results(), std::vector<std::string>{"wrong"});
+}
+
+TEST_F(Record, ATurnCutShortByClosingTheWindowIsKeptAsAbandoned) {
+  start_game();
+  game_->key("F5");
+  game_->key("Return");
+  game_->key("b");
+  quit();
+  EXPECT_EQ(exported_results(), std::vector<std::string>{"abandoned"});
+}
+
+TEST_F(Record, NoRecordOrRecordOffKeepsAndMakesNothing) {
+  fs::create_directories(folder_.path / "config/quemira");
+  std::ofstream(folder_.path / "config/quemira/settings") << "record=off\n";
+  start_game();
+  play(true);
+  quit();
+  fs::remove(folder_.path / "config/quemira/settings");
+
+  game_.emplace(QUEMIRA_EXECUTABLE,
+                std::vector<std::string>{"--no-record", "--pictures",
+                                         (folder_.path / utf8(u8"图片")).string()});
+  ASSERT_TRUE(game_->has_window());
+  game_->focus();
+  play(true);
+  quit();
+  EXPECT_FALSE(fs::exists(folder_.path / "state"));
+}
+
+TEST_F(Record, ADamagedRecordIsPutAsideAndToldOnceInTheWindow) {
+  fs::create_directories(record_file().parent_path());
+  std::ofstream(record_file()) << std::string(4096, 'x');
+  start_game();
+  game_->key("F5");
+  const std::array<Rgb, 16> board = board_colours(game_->screenshot("board"));
+  game_->key("Return");
+  const int target = target_cell(game_->screenshot("target"), board);
+  game_->key(std::string(1, "abcd"[(target - 1) / 4]));
+  game_->key(std::string(1, "1234"[(target - 1) % 4]));
+  game_->key("Return");
+  EXPECT_FALSE(window_named(record_title).empty()) << "not told";
+  game_->key("Return");
+  EXPECT_FALSE(window_named(result_box).empty()) << "no result box after the notice";
+  game_->key("Return");
+  play(false);
+  EXPECT_TRUE(window_named(record_title, 0).empty()) << "told twice";
+  quit();
+
+  int aside = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(record_file().parent_path()))
+    aside += entry.path().filename().string().starts_with("record.sqlite3.damaged-");
+  EXPECT_EQ(aside, 1);
+  EXPECT_EQ(exported_results(), (std::vector<std::string>{"right", "wrong"}));
+}
+
+TEST_F(Record, F2OpensTheRecordWindowAndEscClosesIt) {
+  start_game();
+  play(true);
+  game_->key("F2");
+  const std::string record_window = window_named(record_title);
+  ASSERT_FALSE(record_window.empty()) << "F2 opened no record window";
+  // The one turn is one point of each chart, drawn in the charts' blue.
+  const std::string path = (folder_.path / "record-window.png").string();
+  std::system(("import -window " + record_window + " " + path).c_str());
+  const Screenshot shot = read_png(path).value_or(Screenshot{});
+  EXPECT_GE(shot.count(0, 0, shot.width, shot.height, Rgb{30, 90, 200}), 2 * 25);
+  game_->key("Escape");
+  EXPECT_TRUE(window_named(record_title, 0).empty()) << "Esc left it open";
+  EXPECT_TRUE(game_->has_window());
+  quit();
+}
+
+}  // namespace
+}  // namespace quemira::desktop

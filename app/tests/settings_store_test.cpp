@@ -1,0 +1,125 @@
+#include "app/settings_store.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace quemira::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsStore : public testing::Test {
+ protected:
+  SettingsStore() {
+    char pattern[] = "/tmp/quemira-settings-store-XXXXXX";
+    top_ = mkdtemp(pattern);
+  }
+  ~SettingsStore() override { fs::remove_all(top_); }
+
+  std::string file() const { return (top_ / "settings").string(); }
+  void write(const std::string& bytes) const { std::ofstream(file(), std::ios::binary) << bytes; }
+  std::string bytes() const {
+    std::ifstream in(file(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  fs::path top_;
+};
+
+TEST_F(SettingsStore, LinesItDoesNotKnowAreKeptInTheirPlaceAndIgnoredAlone) {
+  const std::string before =
+      "# Quemira's settings\n"
+      "colour=red\n"
+      "pictures=/srv/photos\r\n"
+      "a line of no key\n"
+      "\n"
+      "record=off\n"
+      "pictures_too=/elsewhere\n"
+      "=empty key";
+  write(before);
+  Settings settings(file());
+  EXPECT_EQ(settings.value("pictures"), "/srv/photos") << "a CR before the line's end is no part";
+  EXPECT_EQ(settings.value("record"), "off");
+  EXPECT_EQ(settings.value("colour"), "red");
+  EXPECT_EQ(settings.value("pictures_too"), "/elsewhere");
+  EXPECT_EQ(settings.value("reveal"), std::nullopt);
+  EXPECT_EQ(settings.value("a line of no key"), std::nullopt);
+
+  ASSERT_EQ(settings.set("record", "on"), std::nullopt);
+  ASSERT_EQ(settings.set("look_seconds", "5"), std::nullopt);
+  EXPECT_EQ(bytes(),
+            "# Quemira's settings\n"
+            "colour=red\n"
+            "pictures=/srv/photos\r\n"
+            "a line of no key\n"
+            "\n"
+            "record=on\n"
+            "pictures_too=/elsewhere\n"
+            "=empty key\n"
+            "look_seconds=5\n");
+  EXPECT_EQ(settings.value("record"), "on");
+  EXPECT_EQ(Settings(file()).value("look_seconds"), "5");
+}
+
+TEST_F(SettingsStore, AKeyOnTwoLinesHasNoValueTillItIsSetAgain) {
+  write("reveal=on\nrecord=off\nreveal=off\n");
+  Settings settings(file());
+  EXPECT_EQ(settings.value("reveal"), std::nullopt);
+  ASSERT_EQ(settings.set("reveal", "off"), std::nullopt);
+  EXPECT_EQ(bytes(), "reveal=off\nrecord=off\n");
+}
+
+TEST_F(SettingsStore, EachWriteKeepsWhatAnotherRunWroteMeanwhile) {
+  Settings one(file());
+  Settings other(file());
+  ASSERT_EQ(one.set("record", "off"), std::nullopt);
+  ASSERT_EQ(other.set("reveal", "on"), std::nullopt);
+  EXPECT_EQ(bytes(), "# Quemira's settings\nrecord=off\nreveal=on\n");
+  EXPECT_EQ(other.value("record"), "off");
+}
+
+TEST_F(SettingsStore, AFileTheGameDidNotWriteIsReplacedWhole) {
+  write(std::string("record=off\n\0binary", 18));
+  Settings settings(file());
+  EXPECT_EQ(settings.value("record"), std::nullopt);
+  ASSERT_EQ(settings.set("reveal", "on"), std::nullopt);
+  EXPECT_EQ(bytes(), "# Quemira's settings\nreveal=on\n");
+}
+
+TEST_F(SettingsStore, AValueThatWouldNotReadBackIsRefusedAndChangesNothing) {
+  write("record=off\n");
+  Settings settings(file());
+  for (const char* value : {"on\npictures=/etc", "on\r"}) {
+    EXPECT_NE(settings.set("record", value), std::nullopt) << value;
+    EXPECT_EQ(bytes(), "record=off\n");
+    EXPECT_EQ(settings.value("record"), "off");
+  }
+  ASSERT_EQ(settings.set("record", "o\rn"), std::nullopt) << "a CR inside the value reads back";
+  EXPECT_EQ(Settings(file()).value("record"), "o\rn");
+}
+
+TEST_F(SettingsStore, AWriteReplacesTheFileAtOnceAndLeavesNothingBeside) {
+  write("record=off\nreveal=on\n");
+  // A reader that opened the settings before the write reads them whole as
+  // they were, never a mix: the new file takes the old one's name.
+  const int before = open(file().c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(before, 0);
+  ASSERT_EQ(Settings(file()).set("record", "on"), std::nullopt);
+  char old[64] = {};
+  EXPECT_EQ(pread(before, old, sizeof old, 0), 21);
+  EXPECT_EQ(std::string(old), "record=off\nreveal=on\n");
+  close(before);
+  EXPECT_EQ(bytes(), "record=on\nreveal=on\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(top_), {}), 1);
+}
+
+}  // namespace
+}  // namespace quemira::app

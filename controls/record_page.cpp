@@ -1,0 +1,128 @@
+#include "controls/record_page.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#include "core/translation.h"
+
+namespace quemira::controls {
+
+namespace {
+
+// A translated form with its printf placeholders filled.
+core::Text filled(const char8_t* message, ...) {
+  const core::Text form = core::translated(message);
+  va_list arguments;
+  va_start(arguments, message);
+  char text[256];
+  std::vsnprintf(text, sizeof text, form.c_str(), arguments);
+  va_end(arguments);
+  return text;
+}
+
+long long percent(std::int64_t part, std::int64_t whole) {
+  return std::llround(100.0 * static_cast<double>(part) / static_cast<double>(whole));
+}
+
+core::Text time_played(std::int64_t ms) {
+  const long long minutes = ms / 60'000;
+  if (minutes >= 60) return filled(u8"用时：%lld 小时 %lld 分", minutes / 60, minutes % 60);
+  return filled(u8"用时：%lld 分 %lld 秒", minutes, ms / 1000 % 60);
+}
+
+std::vector<core::Text> totals(const record::Totals& totals) {
+  return {filled(u8"轮数：%lld", static_cast<long long>(totals.turns)),
+          totals.turns > 0 ? filled(u8"猜对：%lld%%", percent(totals.right, totals.turns))
+                           : core::translated(u8"猜对：—"),
+          filled(u8"现在连对：%lld", static_cast<long long>(totals.current_run)),
+          filled(u8"最多连对：%lld", static_cast<long long>(totals.best_run)),
+          time_played(totals.played_ms)};
+}
+
+// The smallest of 1, 2, 5, 10, 20, 50, ... seconds at or above the longest.
+double time_axis_seconds(double longest_ms) {
+  double top = 1;
+  for (int step = 0; top * 1000 < longest_ms; ++step) top *= step % 3 == 1 ? 2.5 : 2;
+  return top;
+}
+
+// A day's label without its year; a block's as the turns it holds.
+core::Text point_label(const record::Point& point, bool by_day) {
+  if (by_day) return point.label.substr(5);
+  return filled(u8"第 %s 轮", point.label.c_str());
+}
+
+Chart chart(const record::Summary& summary, core::Text title) {
+  Chart chart;
+  chart.title = std::move(title);
+  chart.note = summary.by_day ? core::translated(u8"每点一天；灰条和下面的数字是那一天的轮数")
+                              : core::translated(u8"每点十轮；灰条和下面的数字是轮数");
+  if (!summary.points.empty()) {
+    chart.first_label = point_label(summary.points.front(), summary.by_day);
+    chart.last_label = point_label(summary.points.back(), summary.by_day);
+  }
+  std::int64_t most_turns = 0;
+  for (const record::Point& point : summary.points) {
+    chart.turns.push_back(std::to_string(point.turns));
+    most_turns = std::max(most_turns, point.turns);
+  }
+  for (const record::Point& point : summary.points)
+    chart.turn_heights.push_back(static_cast<double>(point.turns) /
+                                 static_cast<double>(most_turns));
+  chart.turns_top_label = filled(u8"%lld 轮", static_cast<long long>(most_turns));
+  return chart;
+}
+
+Chart share_right_chart(const record::Summary& summary) {
+  Chart share = chart(summary, core::translated(u8"猜对的比例"));
+  share.top_label = "100%";
+  share.bottom_label = "0%";
+  for (const record::Point& point : summary.points)
+    share.heights.push_back(static_cast<double>(point.right) / static_cast<double>(point.turns));
+  return share;
+}
+
+Chart answer_time_chart(const record::Summary& summary) {
+  Chart time = chart(summary, core::translated(u8"回答用时（中位数）"));
+  double longest = 0;
+  for (const record::Point& point : summary.points)
+    longest = std::max(longest, point.median_answer_ms);
+  const double top_seconds = time_axis_seconds(longest);
+  time.top_label = filled(u8"%g 秒", top_seconds);
+  time.bottom_label = filled(u8"%g 秒", 0.0);
+  for (const record::Point& point : summary.points)
+    time.heights.push_back(point.median_answer_ms / (top_seconds * 1000));
+  return time;
+}
+
+core::Text file_name(const core::Text& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == core::Text::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+RecordPage record_page(const record::Summary& summary) {
+  RecordPage page;
+  page.title = core::translated(u8"训练记录");
+  page.totals = totals(summary.totals);
+  page.share_right = share_right_chart(summary);
+  page.answer_time = answer_time_chart(summary);
+  page.map_title = core::translated(u8"答案在每一格时猜对的比例");
+  for (std::size_t cell = 0; cell < page.cells.size(); ++cell) {
+    const record::CellTally& tally = summary.cells[cell];
+    if (tally.turns == 0) continue;
+    page.cells[cell] = {static_cast<double>(tally.right) / static_cast<double>(tally.turns),
+                        filled(u8"%lld%%", percent(tally.right, tally.turns))};
+  }
+  page.missed_title = core::translated(u8"错得最多的图片");
+  for (const record::Missed& missed : summary.most_missed)
+    page.missed.push_back({missed.picture, file_name(missed.picture),
+                           filled(u8"错 %lld 次", static_cast<long long>(missed.misses))});
+  page.nothing_yet = core::translated(u8"还没有记录");
+  return page;
+}
+
+}  // namespace quemira::controls

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace quemira::record {
+
+// An SQLite call that failed, with its result code and message.
+class DatabaseError : public std::runtime_error {
+ public:
+  DatabaseError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+  // The primary result code: SQLITE_CORRUPT, SQLITE_NOTADB, SQLITE_FULL, ...
+  int code() const { return code_ & 0xff; }
+
+ private:
+  int code_;
+};
+
+// One connection to one database file, closed with the object.
+class Database {
+ public:
+  // Opens with the given SQLITE_OPEN_* flags; throws DatabaseError when that
+  // fails.
+  Database(const std::string& path, int flags);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // Runs SQL without parameters, any number of statements.
+  void run(const char* sql);
+  // The first column of the first row of a query without parameters.
+  std::int64_t number(const char* sql);
+  sqlite3* handle() const { return db_; }
+  [[noreturn]] void fail(int code) const;
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// A prepared statement, prepared once and run many times with new values.
+class Statement {
+ public:
+  Statement(Database& db, const char* sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  // Parameters count from 1.
+  Statement& bind(int index, std::int64_t value);
+  Statement& bind(int index, std::string_view text);
+  Statement& bind_blob(int index, const void* bytes, std::size_t size);
+  // True while there is a row to read; resets the statement once done.
+  bool step();
+  // Makes the statement ready to run again, with new values.
+  void reset();
+
+  std::int64_t integer(int column) const;
+  double real(int column) const;
+  std::string text(int column) const;
+
+ private:
+  Database& db_;
+  sqlite3_stmt* statement_ = nullptr;
+};
+
+}  // namespace quemira::record

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+#include "record/turn.h"
+
+namespace quemira::record {
+
+struct Totals {
+  // Turns ended with Confirm; abandoned ones are counted apart.
+  std::int64_t turns = 0;
+  std::int64_t right = 0;
+  std::int64_t abandoned = 0;
+  // Right answers in a row: the run still going and the longest ever.
+  std::int64_t current_run = 0;
+  std::int64_t best_run = 0;
+  // Looking at boards and answering, every turn abandoned or not.
+  std::int64_t played_ms = 0;
+};
+
+// One point of a chart: a day of play or a block of ten turns.
+struct Point {
+  // "2026-12-13" for a day, "11-20" for the eleventh to twentieth turns.
+  std::string label;
+  std::int64_t turns = 0;
+  std::int64_t right = 0;
+  // The median time from Start to Confirm.
+  double median_answer_ms = 0;
+};
+
+// How the turns went whose answer stood in one cell.
+struct CellTally {
+  std::int64_t turns = 0;
+  std::int64_t right = 0;
+};
+
+struct Missed {
+  core::Text picture;
+  std::int64_t misses = 0;
+};
+
+// Every number of the record window.
+struct Summary {
+  Totals totals;
+  // Per day over the last 60 days of play, oldest first; while there are
+  // fewer than 5 days of play, per block of 10 turns over the last 60 blocks.
+  bool by_day = false;
+  std::vector<Point> points;
+  // A1 to D4, row by row.
+  std::array<CellTally, 16> cells{};
+  // Up to 8 pictures, the most missed first.
+  std::vector<Missed> most_missed;
+};
+
+// One kept turn as the export writes it.
+struct KeptTurn {
+  std::int64_t started_at_ms = 0;
+  // File names as the file system gave their bytes.
+  std::string folder;
+  std::string picture;
+  std::string answer;
+  std::string guess;
+  Outcome outcome = Outcome::abandoned;
+  std::int64_t look_ms = 0;
+  std::int64_t answer_ms = 0;
+};
+
+// The record file opened for reading alone: it is never changed, nor made
+// when it is not there, which reads as a record of no turns. A record that
+// cannot be read (damaged, or taken away meanwhile) reads as far as it goes.
+class Reader {
+ public:
+  explicit Reader(const std::string& path);
+  ~Reader();
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+
+  Summary summary();
+
+  // How each picture, named by its file, went the last `count` times it was
+  // the picture to find: right is true, newest first; abandoned turns are
+  // left out. One list for each picture asked about, in the same order.
+  std::vector<std::vector<bool>> recent_outcomes(const std::vector<core::Text>& pictures,
+                                                 int count);
+
+  // Every turn, oldest first.
+  void each_turn(const std::function<void(const KeptTurn&)>& use);
+
+ private:
+  struct Connection;
+  std::unique_ptr<Connection> connection_;
+};
+
+}  // namespace quemira::record

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "record/database.h"
+
+namespace quemira::record {
+
+// The schema version this game writes, kept in PRAGMA user_version.
+int schema_version();
+
+// Brings an open record up to this game's schema, one step per version, each
+// step in a transaction of its own, so a game stopped midway leaves the
+// record at the last whole version. Two games starting at once take the
+// steps one after the other: each reads the version again once it holds the
+// lock. Returns false, changing nothing, for a record from a newer game.
+bool upgrade(Database& db);
+
+}  // namespace quemira::record

@@ -1,0 +1,44 @@
+#include "record/csv_export.h"
+
+#include <gtest/gtest.h>
+
+#include "record/keeper.h"
+#include "record/tests/record_fixture.h"
+
+namespace quemira::record {
+namespace {
+
+TEST(CsvExport, FieldsAreQuotedOnlyWhereNeededAndNamesAreValidUtf8) {
+  const struct {
+    std::string picture;
+    std::string field;
+  } cases[] = {
+      {"/p/cat.jpg", "/p/cat.jpg"},
+      {"/p/a,b.jpg", "\"/p/a,b.jpg\""},
+      {"/p/say \"hi\".jpg", "\"/p/say \"\"hi\"\".jpg\""},
+      {"/p/two\nlines.jpg", "\"/p/two\nlines.jpg\""},
+      {"/p/\xe7\x8c\xab.jpg", "/p/\xe7\x8c\xab.jpg"},
+      {"/p/\xb1\xe0.jpg", "/p/\xef\xbf\xbd\xef\xbf\xbd.jpg"},
+  };
+  for (const auto& c : cases) {
+    const KeptTurn turn{1'765'000'000'123, "/p/", c.picture, "C2", "B3", Outcome::wrong, 700, 1200};
+    EXPECT_EQ(csv_line(turn),
+              "2025-12-06T05:46:40.123Z,/p/," + c.field + ",C2,B3,wrong,700,1200\r\n");
+  }
+}
+
+TEST(CsvExport, NoRecordGivesTheHeaderAlone) {
+  const RecordFolder folder;
+  Reader reader(folder.path());
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  EXPECT_TRUE(export_csv(reader, out));
+  std::fclose(out);
+  EXPECT_EQ(std::string(text, size),
+            "time,folder,picture,answer,guess,result,look_ms,answer_ms\r\n");
+  std::free(text);
+}
+
+}  // namespace
+}  // namespace quemira::record

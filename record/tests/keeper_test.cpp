@@ -1,0 +1,200 @@
+#include "record/keeper.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <thread>
+
+#include "record/schema.h"
+#include "record/tests/record_fixture.h"
+
+namespace quemira::record {
+namespace {
+
+using testing::HasSubstr;
+
+std::string file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(Keeper, CreatesTheRecordWithTheFirstTurnAndKeepsEveryTurnInOrder) {
+  const RecordFolder folder;
+  Keeper keeper(folder.path());
+  EXPECT_FALSE(std::filesystem::exists(folder.folder + "/state"));
+
+  EXPECT_EQ(keeper.keep(turn_at(first_day_ms, Outcome::right)), std::nullopt);
+  EXPECT_EQ(keeper.keep(turn_at(first_day_ms + 1, Outcome::wrong)), std::nullopt);
+  EXPECT_EQ(keeper.keep(turn_at(first_day_ms + 2, Outcome::abandoned)), std::nullopt);
+
+  EXPECT_EQ(std::filesystem::status(folder.folder + "/state/quemira").permissions() &
+                std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+  EXPECT_EQ(query_text(folder.path(), "PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(query_number(folder.path(), "PRAGMA user_version"), schema_version());
+  EXPECT_EQ(query_text(folder.path(), "SELECT group_concat(outcome) FROM turns ORDER BY id"),
+            "0,1,2");
+  // One picture row serves every turn of the same file.
+  EXPECT_EQ(query_number(folder.path(), "SELECT count(*) FROM pictures"), 1);
+  EXPECT_EQ(query_number(folder.path(), "SELECT length(digest) FROM pictures"), 16);
+}
+
+// A record that is no database, or whose pages are damaged, is put aside
+// under a name that says when, and the turn goes into a new one.
+TEST(Keeper, PutsADamagedRecordAsideAndStartsANewOneTellingOnce) {
+  const auto no_database = [](const std::string& path) {
+    std::ofstream(path) << std::string(8192, 'x');
+  };
+  const auto damaged_pages = [](const std::string& path) {
+    {
+      Keeper keeper(path);
+      for (int i = 0; i < 300; ++i) keeper.keep(turn_at(first_day_ms + i, Outcome::right));
+    }
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(4096);
+    file << std::string(4 * 4096, '\x5a');
+  };
+  for (const auto& damage : {std::function<void(const std::string&)>(no_database),
+                             std::function<void(const std::string&)>(damaged_pages)}) {
+    const RecordFolder folder;
+    std::filesystem::create_directories(folder.folder + "/state/quemira");
+    damage(folder.path());
+    const std::string damaged = file_bytes(folder.path());
+    Keeper keeper(folder.path());
+
+    const std::optional<core::Text> notice = keeper.keep(turn_at(first_day_ms, Outcome::right));
+    EXPECT_EQ(keeper.keep(turn_at(first_day_ms + 1, Outcome::wrong)), std::nullopt);
+
+    const std::string aside = folder.path() + ".damaged-20251206T054640";
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_THAT(*notice, HasSubstr(aside));
+    EXPECT_EQ(file_bytes(aside), damaged);
+    EXPECT_EQ(query_number(folder.path(), "SELECT count(*) FROM turns"), 2);
+    EXPECT_EQ(query_text(folder.path(), "PRAGMA integrity_check"), "ok");
+  }
+}
+
+TEST(Keeper, AFolderThatCannotBeMadeKeepsNothingAndSaysWhyOnce) {
+  const RecordFolder folder;
+  std::ofstream(folder.folder + "/state") << "a file where the folder should be";
+  Keeper keeper(folder.path());
+
+  const std::optional<core::Text> notice = keeper.keep(turn_at(first_day_ms, Outcome::right));
+  ASSERT_TRUE(notice.has_value());
+  EXPECT_THAT(*notice, HasSubstr("Not a directory"));
+  EXPECT_EQ(keeper.keep(turn_at(first_day_ms + 1, Outcome::right)), std::nullopt);
+}
+
+// The disk fills up, as far as the game can tell, under a limit on the size
+// of the files it writes, in a process of its own.
+TEST(Keeper, AFullDiskStopsTheRecordAndSaysWhyOnce) {
+  const RecordFolder folder;
+  {
+    Keeper keeper(folder.path());
+    keeper.keep(turn_at(first_day_ms, Outcome::right));
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{64 * 1024, 64 * 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    Keeper keeper(folder.path());
+    int notices = 0;
+    bool full = false;
+    for (int i = 0; i < 5000; ++i) {
+      const std::optional<core::Text> notice =
+          keeper.keep(turn_at(first_day_ms + i, Outcome::wrong, "C2", std::to_string(i)));
+      if (notice) {
+        ++notices;
+        full = notice->find("磁盘读写出错") != std::string::npos;
+      }
+    }
+    _exit(notices == 1 && full ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(query_text(folder.path(), "PRAGMA integrity_check"), "ok");
+}
+
+TEST(Keeper, LeavesARecordOfANewerGameAsItIs) {
+  const RecordFolder folder;
+  {
+    Keeper keeper(folder.path());
+    keeper.keep(turn_at(first_day_ms, Outcome::right));
+  }
+  {
+    sqlite3* db = nullptr;
+    sqlite3_open(folder.path().c_str(), &db);
+    sqlite3_exec(db, "PRAGMA user_version = 99; PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(db);
+  }
+  const std::string before = file_bytes(folder.path());
+  Keeper keeper(folder.path());
+
+  EXPECT_TRUE(keeper.keep(turn_at(first_day_ms + 1, Outcome::wrong)).has_value());
+  EXPECT_EQ(keeper.keep(turn_at(first_day_ms + 2, Outcome::wrong)), std::nullopt);
+  EXPECT_EQ(file_bytes(folder.path()), before);
+}
+
+// Two games at once, both starting on no record: both make it, neither
+// loses a turn.
+TEST(Keeper, TwoGamesAtOnceBothRecord) {
+  const RecordFolder folder;
+  const auto play = [&](int game) {
+    Keeper keeper(folder.path());
+    for (int i = 0; i < 200; ++i)
+      EXPECT_EQ(keeper.keep(turn_at(first_day_ms + i, Outcome::right, "A1", std::to_string(game))),
+                std::nullopt);
+  };
+  std::thread first(play, 1);
+  std::thread second(play, 2);
+  first.join();
+  second.join();
+  EXPECT_EQ(query_number(folder.path(), "SELECT count(*) FROM turns"), 400);
+}
+
+// A game killed while it writes loses at most the turn it was writing.
+TEST(Keeper, AGameKilledAtAnyMomentLosesAtMostTheTurnInFlight) {
+  const RecordFolder folder;
+  std::mt19937 random(25);
+  Keeper(folder.path()).keep(turn_at(first_day_ms, Outcome::right));
+  std::int64_t told_kept = 1;
+  for (int round = 0; round < 8; ++round) {
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      close(pipe_ends[0]);
+      Keeper keeper(folder.path());
+      for (int i = 0;; ++i) {
+        keeper.keep(turn_at(first_day_ms + i, Outcome::right, "D4", std::to_string(i % 50)));
+        const char kept = 1;
+        if (write(pipe_ends[1], &kept, 1) != 1) _exit(1);
+      }
+    }
+    close(pipe_ends[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 50'000));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    char kept[4096];
+    for (ssize_t n; (n = read(pipe_ends[0], kept, sizeof kept)) > 0;) told_kept += n;
+    close(pipe_ends[0]);
+
+    const std::int64_t in_record = query_number(folder.path(), "SELECT count(*) FROM turns");
+    EXPECT_GE(in_record, told_kept);
+    EXPECT_LE(in_record, told_kept + 1);
+    told_kept = in_record;
+    EXPECT_EQ(query_text(folder.path(), "PRAGMA integrity_check"), "ok");
+  }
+}
+
+}  // namespace
+}  // namespace quemira::record

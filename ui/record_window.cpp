@@ -1,0 +1,255 @@
+#include "ui/record_window.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/picture_box.h"
+#include "core/encoding.h"
+#include "core/file_read.h"
+#include "ui/colours.h"
+#include "ui/fonts.h"
+#include "ui/held_keys.h"
+
+namespace quemira::ui {
+
+namespace {
+
+namespace layout = controls::record_layout;
+
+const Fl_Color grey = fl_rgb_color(120, 120, 120);
+const Fl_Color light_grey = fl_rgb_color(215, 215, 215);
+const Fl_Color bar_grey = fl_rgb_color(228, 228, 228);
+const Fl_Color line_blue = fl_rgb_color(30, 90, 200);
+
+// A cell's colour: the weaker the memory there, the deeper the red.
+Fl_Color shade_of(double share) {
+  const auto toward_red = [share](int white_part) {
+    return static_cast<uchar>(std::lround(255 - (255 - white_part) * (1 - share)));
+  };
+  return fl_rgb_color(255, toward_red(70), toward_red(50));
+}
+
+std::string utf8(const core::Text& text) { return core::utf8_from_text(text); }
+
+int at_scale(int length, double scale) { return static_cast<int>(std::lround(length * scale)); }
+
+class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
+ public:
+  RecordWindow(const controls::RecordPage& page, double scale)
+      : Fl_Double_Window(at_scale(layout::width, scale), at_scale(layout::height, scale)),
+        page_(page),
+        scale_(scale) {
+    copy_label(utf8(page.title).c_str());
+    color(colours::white);
+    for (const controls::MissedPicture& missed : page.missed) {
+      auto box = std::make_unique<controls::PictureBox>(
+          at(layout::thumbnail_width), at(layout::thumbnail_height), picture::white, true);
+      box->set_picture(core::SharedBytes(core::read_whole_file(missed.path)));
+      thumbnails_.push_back(std::move(box));
+    }
+    end();
+  }
+
+ protected:
+  int handle(int event) override {
+    if ((event == FL_KEYBOARD || event == FL_SHORTCUT) && Fl::event_key() == FL_Escape) {
+      hide();
+      return 1;
+    }
+    return Fl_Double_Window::handle(event);
+  }
+
+  void draw() override {
+    fl_color(colours::white);
+    fl_rectf(0, 0, w(), h());
+    draw_totals();
+    draw_chart(page_.share_right, layout::share_chart);
+    draw_chart(page_.answer_time, layout::time_chart);
+    draw_map();
+    draw_missed();
+  }
+
+ private:
+  int at(int length) const { return at_scale(length, scale_); }
+
+  void font(int size, bool bold = false) const {
+    fl_font(bold ? fonts().default_face_bold : fonts().default_face,
+            std::max(1, static_cast<int>(std::lround(size * scale_))));
+  }
+
+  void text(const core::Text& text, int x, int y, Fl_Color colour = colours::black) const {
+    fl_color(colour);
+    fl_draw(utf8(text).c_str(), x, y);
+  }
+
+  int text_width(const core::Text& text) const {
+    return static_cast<int>(std::ceil(fl_width(utf8(text).c_str())));
+  }
+
+  void draw_totals() const {
+    font(14, true);
+    int x = at(layout::totals.x);
+    for (const core::Text& item : page_.totals) {
+      text(item, x, at(layout::totals.y + 24));
+      x += text_width(item) + at(24);
+    }
+  }
+
+  // Title and note above; the value axis on the left; each point's turns
+  // and the first and last point's names below.
+  void draw_chart(const controls::Chart& chart, const controls::Rect& place) const {
+    const int left = at(place.x), top = at(place.y);
+    font(13, true);
+    text(chart.title, left, top + at(14));
+    font(11);
+    text(chart.note, left, top + at(30), grey);
+
+    const int plot_x = left + at(48), plot_y = top + at(44);
+    const int plot_w = at(place.w - 56), plot_h = at(place.h - 44 - 40);
+    fl_color(light_grey);
+    fl_line(plot_x, plot_y, plot_x + plot_w, plot_y);
+    fl_line(plot_x, plot_y + plot_h / 2, plot_x + plot_w, plot_y + plot_h / 2);
+    fl_color(grey);
+    fl_line(plot_x, plot_y, plot_x, plot_y + plot_h);
+    fl_line(plot_x, plot_y + plot_h, plot_x + plot_w, plot_y + plot_h);
+    font(11);
+    fl_color(grey);
+    fl_draw(utf8(chart.top_label).c_str(), left, plot_y - at(6), at(44), at(12), FL_ALIGN_RIGHT);
+    fl_draw(utf8(chart.bottom_label).c_str(), left, plot_y + plot_h - at(6), at(44), at(12),
+            FL_ALIGN_RIGHT);
+
+    const int points = static_cast<int>(chart.heights.size());
+    if (points == 0) {
+      font(13);
+      fl_color(grey);
+      fl_draw(utf8(page_.nothing_yet).c_str(), plot_x, plot_y, plot_w, plot_h, FL_ALIGN_CENTER);
+      return;
+    }
+    const auto x_of = [&](int i) { return plot_x + (2 * i + 1) * plot_w / (2 * points); };
+    // The turns as bars behind the line, on an axis of their own at the right.
+    const int bar = std::max(1, plot_w / points - std::max(1, at(2)));
+    fl_color(bar_grey);
+    for (int i = 0; i < points; ++i) {
+      const int height = static_cast<int>(std::lround(chart.turn_heights[i] * plot_h));
+      fl_rectf(x_of(i) - bar / 2, plot_y + plot_h - height, bar, height);
+    }
+    font(11);
+    fl_color(grey);
+    fl_draw(utf8(chart.turns_top_label).c_str(), plot_x + plot_w + at(4), plot_y - at(6), at(60),
+            at(12), FL_ALIGN_LEFT);
+    const auto y_of = [&](int i) {
+      const double height = std::clamp(chart.heights[i], 0.0, 1.0);
+      return plot_y + plot_h - static_cast<int>(std::lround(height * plot_h));
+    };
+    fl_color(line_blue);
+    fl_line_style(FL_SOLID, std::max(1, at(2)));
+    for (int i = 1; i < points; ++i) fl_line(x_of(i - 1), y_of(i - 1), x_of(i), y_of(i));
+    fl_line_style(0);
+    const int dot = std::max(2, at(5));
+    for (int i = 0; i < points; ++i) fl_rectf(x_of(i) - dot / 2, y_of(i) - dot / 2, dot, dot);
+
+    // Every point's turns where they fit side by side, else every second,
+    // third, ... point's, always the last one's.
+    font(10);
+    int widest = 0;
+    for (const core::Text& turns : chart.turns) widest = std::max(widest, text_width(turns));
+    const int step = std::max(1, (widest + at(4)) * points / std::max(1, plot_w) + 1);
+    fl_color(colours::black);
+    for (int i = points - 1; i >= 0; i -= step)
+      fl_draw(utf8(chart.turns[i]).c_str(), x_of(i) - at(20), plot_y + plot_h + at(2), at(40),
+              at(12), FL_ALIGN_CENTER);
+    font(11);
+    fl_color(grey);
+    const int labels_y = plot_y + plot_h + at(16);
+    fl_draw(utf8(chart.first_label).c_str(), plot_x, labels_y, plot_w, at(14), FL_ALIGN_LEFT);
+    fl_draw(utf8(chart.last_label).c_str(), plot_x, labels_y, plot_w, at(14), FL_ALIGN_RIGHT);
+  }
+
+  void draw_map() const {
+    const int left = at(layout::map.x), top = at(layout::map.y);
+    font(13, true);
+    text(page_.map_title, left, top + at(14));
+    const int side = at(40), grid_x = left + at(24), grid_y = top + at(44);
+    font(12, true);
+    fl_color(colours::black);
+    for (int i = 0; i < 4; ++i) {
+      fl_draw(std::string(1, static_cast<char>('1' + i)).c_str(), grid_x + i * side,
+              grid_y - at(16), side, at(14), FL_ALIGN_CENTER);
+      fl_draw(std::string(1, static_cast<char>('A' + i)).c_str(), left, grid_y + i * side, at(20),
+              side, FL_ALIGN_CENTER);
+    }
+    for (int cell = 0; cell < 16; ++cell) {
+      const int x = grid_x + cell % 4 * side, y = grid_y + cell / 4 * side;
+      const controls::CellShare& share = page_.cells[cell];
+      fl_color(share.share ? shade_of(*share.share) : colours::button_face);
+      fl_rectf(x, y, side, side);
+      fl_color(colours::white);
+      fl_rect(x, y, side, side);
+      font(11);
+      fl_color(colours::black);
+      fl_draw(utf8(share.label).c_str(), x, y, side, side, FL_ALIGN_CENTER);
+    }
+  }
+
+  void draw_missed() const {
+    const int left = at(layout::missed.x), top = at(layout::missed.y);
+    font(13, true);
+    text(page_.missed_title, left, top + at(14));
+    if (page_.missed.empty()) {
+      font(13);
+      fl_color(grey);
+      fl_draw(utf8(page_.nothing_yet).c_str(), left, top + at(24), at(layout::missed.w),
+              at(layout::missed.h - 24), FL_ALIGN_CENTER);
+      return;
+    }
+    const int tile_w = at(layout::thumbnail_width + 6), tile_h = at(layout::thumbnail_height + 40);
+    for (std::size_t i = 0; i < page_.missed.size(); ++i) {
+      const int x = left + static_cast<int>(i % 4) * tile_w;
+      const int y = top + at(28) + static_cast<int>(i / 4) * tile_h;
+      controls::PictureBox& box = *thumbnails_[i];
+      const int w = box.inner_width(), h = box.inner_height();
+      fl_color(colours::picture_frame);
+      fl_rect(x - 1, y - 1, w + 2, h + 2);
+      font(10);
+      if (box.has_image()) {
+        const picture::Surface& surface = box.paint();
+        fl_draw_image(surface.rgb.data(), x, y, surface.width, surface.height, 3, 0);
+      } else {
+        // A file that has gone, or is no picture any more: its name.
+        fl_color(grey);
+        fl_push_clip(x, y, w, h);
+        fl_draw(utf8(page_.missed[i].name).c_str(), x + at(2), y, w - at(4), h,
+                FL_ALIGN_CENTER | FL_ALIGN_WRAP | FL_ALIGN_INSIDE);
+        fl_pop_clip();
+      }
+      font(11);
+      fl_color(colours::black);
+      fl_draw(utf8(page_.missed[i].misses).c_str(), x, y + h + at(2), w, at(14), FL_ALIGN_CENTER);
+    }
+  }
+
+  const controls::RecordPage& page_;
+  double scale_;
+  std::vector<std::unique_ptr<controls::PictureBox>> thumbnails_;
+};
+
+}  // namespace
+
+void show_record_window(const controls::RecordPage& page, double scale) {
+  RecordWindow window(page, scale);
+  window.set_modal();
+  int x, y, w, h;
+  Fl::screen_xywh(x, y, w, h, 0);
+  window.position(x + (w - window.w()) / 2, y + (h - window.h()) / 2);
+  window.show();
+  while (window.shown()) Fl::wait();
+}
+
+}  // namespace quemira::ui

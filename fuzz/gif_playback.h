@@ -14,8 +14,8 @@
 // box for every frame kept, so a few bytes that name a screen of millions of
 // pixels cost the fuzzer far more than any other input while reaching no
 // code that a small screen does not. Such screens are probed from the header
-// and left out, as stb's fuzzers leave out large pictures; a screen past the
-// decoder's own cap is still decoded, to be refused.
+// and left out; a screen past the decoder's own cap is still decoded, to be
+// refused.
 inline constexpr std::int64_t most_screen_pixels_played = std::int64_t{1} << 16;
 
 // Moves the clock on by any span, in steps it takes.

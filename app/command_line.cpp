@@ -1,7 +1,8 @@
 #include "app/command_line.h"
 
-#include <sys/stat.h>
+#include <fcntl.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,6 +10,8 @@
 
 #include "controls/scale.h"
 #include "core/encoding.h"
+#include "core/open_path.h"
+#include "core/translation.h"
 
 namespace quemira::app {
 
@@ -112,9 +115,12 @@ core::Text shown(std::string_view argument) {
 // the game holds every name, it reaches the file system again unchanged.
 core::Text picture_root_from(std::string_view argument) {
   const core::Text folder = core::text_from_name(argument);
-  struct stat status {};
-  if (stat(std::string(argument).c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+  if (!core::open_path(std::string(argument), O_PATH | O_DIRECTORY | O_CLOEXEC)) {
+    // Only a name no file system takes makes a path too long for the game.
+    if (errno == ENAMETOOLONG)
+      refuse(core::concat(core::translated(u8"文件夹名太长"), ": ", folder));
     refuse(core::concat("没有这个文件夹 / no such folder: ", folder));
+  }
   return core::text_right(folder, 1) == "/" ? folder : core::concat(folder, "/");
 }
 

@@ -1,13 +1,14 @@
 #include "app/settings.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <string_view>
 
 #include "app/settings_store.h"
 #include "core/encoding.h"
+#include "core/open_path.h"
 
 namespace quemira::app {
 
@@ -58,8 +59,7 @@ bool record_turned_off(const std::optional<std::string>& settings) {
 library::PictureRoot root_at_start(const std::optional<std::string>& settings) {
   const std::optional<core::Text> folder = settings ? remembered_folder(*settings) : std::nullopt;
   if (!folder) return library::root_beside_program();
-  struct stat status {};
-  if (stat(core::utf8_from_text(*folder).c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+  if (core::open_path(core::utf8_from_text(*folder), O_PATH | O_DIRECTORY | O_CLOEXEC))
     return library::root_named_by_player(*folder);
   complain(
       core::concat("记住的图片文件夹已不在，改用示例图片 / the remembered picture folder is gone, "

@@ -1,10 +1,13 @@
 #include "app/settings_store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -78,14 +81,68 @@ bool write_all(int file, std::string_view bytes) {
   return true;
 }
 
-// Writes the bytes to a new file beside `path` and renames it over `path`;
-// the reason when that fails.
-std::optional<std::string> replace_file(const std::string& path, std::string_view bytes) {
+// Names as mkostemp makes them from ".settings-XXXXXX": six letters or
+// digits in place of the X's.
+constexpr std::string_view temporary_prefix = ".settings-";
+constexpr std::size_t temporary_letters = 6;
+
+bool is_temporary_name(std::string_view name) {
+  if (name.size() != temporary_prefix.size() + temporary_letters ||
+      !name.starts_with(temporary_prefix))
+    return false;
+  return std::all_of(name.begin() + temporary_prefix.size(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  });
+}
+
+// Removes the temporary files of writes that were killed before they renamed
+// theirs. Called with the folder locked, which every write holds from making
+// its temporary file to renaming it, so such a file is no write under way.
+// Only regular files of this user named as the game names them: another
+// program's file, a folder or a link is left alone.
+void remove_abandoned_temporaries(int folder) {
+  const int listed = dup(folder);
+  if (listed < 0) return;
+  DIR* listing = fdopendir(listed);
+  if (listing == nullptr) {
+    close(listed);
+    return;
+  }
+  while (const dirent* entry = readdir(listing)) {
+    if (!is_temporary_name(entry->d_name)) continue;
+    struct stat status {};
+    if (fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(status.st_mode) && status.st_uid == geteuid())
+      unlinkat(folder, entry->d_name, 0);
+  }
+  closedir(listing);
+}
+
+// Makes the settings' folder when it is missing and locks it against other
+// writes of the settings, which may come from another game: each waits for
+// the other's few milliseconds, so that neither loses what the other wrote.
+// The lock goes with the descriptor, also when a game is killed. Once
+// locked, what killed writes left is removed; where the file system keeps
+// no locks, nothing is. The reason when the folder cannot be had.
+std::optional<std::string> lock_folder(const std::string& path, core::FileDescriptor& locked) {
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) return error.message();
-  std::string temporary = (folder / ".settings-XXXXXX").string();
+  locked = core::FileDescriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!locked) return std::strerror(errno);
+  int lock;
+  do lock = flock(locked.get(), LOCK_EX);
+  while (lock != 0 && errno == EINTR);
+  if (lock == 0) remove_abandoned_temporaries(locked.get());
+  return std::nullopt;
+}
+
+// Writes the bytes to a new file beside `path` and renames it over `path`;
+// the reason when that fails.
+std::optional<std::string> replace_file(const std::string& path, std::string_view bytes) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  std::string temporary = (folder / temporary_prefix).string() + "XXXXXX";
   core::FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
   if (!file) return std::strerror(errno);
   const bool written = write_all(file.get(), bytes) && fsync(file.get()) == 0;
@@ -116,6 +173,8 @@ std::optional<std::string> Settings::value(std::string_view key) const {
 std::optional<std::string> Settings::set(std::string_view key, std::string_view value) {
   if (value.find('\n') != std::string_view::npos || value.ends_with('\r'))
     return "the value holds a line break";
+  core::FileDescriptor locked;
+  const std::optional<std::string> no_folder = lock_folder(file_, locked);
   std::vector<std::string> lines = lines_of(file_);
   std::vector<std::string> kept;
   if (lines.empty()) kept.emplace_back(heading);
@@ -133,6 +192,10 @@ std::optional<std::string> Settings::set(std::string_view key, std::string_view 
   lines_ = std::move(kept);
   std::string bytes;
   for (const std::string& each : lines_) (bytes += each) += '\n';
+  if (no_folder) return no_folder;
+  // A file the game would not read back would lose every setting in it.
+  if (bytes.size() > largest_settings)
+    return "the settings would grow beyond " + std::to_string(largest_settings) + " bytes";
   return replace_file(file_, bytes);
 }
 

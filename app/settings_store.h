@@ -25,14 +25,14 @@ class Settings {
   // than one has it, as then the file does not say which is meant.
   std::optional<std::string> value(std::string_view key) const;
 
-  // Gives the key this value in the file. The file is read again first, so
-  // that what another run wrote meanwhile is kept; the key's line is
-  // replaced (or added at the end), every other line stays as it is, and the
-  // whole file is written into a temporary file beside it that is renamed
-  // over it, so that it is never half written. The reason when that cannot
-  // be done; the value holds here for this run all the same. A value with a
-  // LF, or a CR at its end, would not read back as it was: it is refused and
-  // changes nothing.
+  // Gives the key this value in the file. The file is read again first, with
+  // other games' writes held off till this one is done, so that what another
+  // run wrote meanwhile is kept; the key's line is replaced (or added at the
+  // end), every other line stays as it is, and the whole file is written
+  // into a temporary file beside it that is renamed over it, so that it is
+  // never half written. The reason when that cannot be done; the value holds
+  // here for this run all the same. A value with a LF, or a CR at its end,
+  // would not read back as it was: it is refused and changes nothing.
   std::optional<std::string> set(std::string_view key, std::string_view value);
 
  private:

@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "core/encoding.h"
+#include "core/file_descriptor.h"
+#include "core/open_path.h"
 
 namespace quemira::core {
 
@@ -70,7 +72,11 @@ Text DirectorySearch::next(const Text& pattern, EntryFilter filter) {
     const std::size_t slash = pattern.rfind('/');
     const Text folder = slash == Text::npos ? Text(".") : pattern.substr(0, slash + 1);
     wildcard_utf8_ = utf8_from_text(slash == Text::npos ? pattern : pattern.substr(slash + 1));
-    directory_ = opendir(utf8_from_text(folder).c_str());
+    FileDescriptor opened = open_path(utf8_from_text(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (opened) {
+      directory_ = fdopendir(opened.get());
+      if (directory_ != nullptr) opened.release();
+    }
   }
   while (directory_ != nullptr) {
     const dirent* entry = readdir(directory_);

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <limits>
 #include <new>
@@ -13,6 +12,7 @@
 
 #include "core/encoding.h"
 #include "core/file_descriptor.h"
+#include "core/open_path.h"
 
 namespace quemira::core {
 
@@ -21,43 +21,6 @@ namespace {
 // Non-blocking, so that opening a pipe with no writer returns at once; no
 // controlling terminal is taken by opening a terminal device.
 constexpr int file_flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-
-FileDescriptor open_at(int folder, const char* name, int flags) {
-  int descriptor;
-  do descriptor = openat(folder, name, flags);
-  while (descriptor < 0 && errno == EINTR);
-  return FileDescriptor(descriptor);
-}
-
-// The system refuses paths of PATH_MAX bytes and more, yet folders nest
-// deeper than that; every single name is short enough, so the path is taken
-// in pieces of as many whole folder names as the system takes at once.
-FileDescriptor open_in_pieces(const std::string& path) {
-  FileDescriptor folder;
-  int at = AT_FDCWD;
-  std::size_t start = 0;
-  if (path.starts_with('/')) {
-    folder = open_at(AT_FDCWD, "/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    at = folder.get();
-  }
-  for (;;) {
-    while (start < path.size() && path[start] == '/') ++start;
-    if (path.size() - start < PATH_MAX) return open_at(at, path.c_str() + start, file_flags);
-    const std::size_t end = path.rfind('/', start + PATH_MAX - 1);
-    // A single name longer than the system takes names nothing.
-    if (end == std::string::npos || end <= start) return {};
-    folder = open_at(at, path.substr(start, end - start).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (!folder) return {};
-    at = folder.get();
-    start = end;
-  }
-}
-
-FileDescriptor open_file(const std::string& path) {
-  FileDescriptor file = open_at(AT_FDCWD, path.c_str(), file_flags);
-  if (!file && errno == ENAMETOOLONG) return open_in_pieces(path);
-  return file;
-}
 
 // Fills the buffer from the start of the file; gives the count read, which
 // is smaller when the file has shrunk, or nothing on a read error.
@@ -80,7 +43,7 @@ ByteData read_whole_file(const Text& path) {
   // Memory for a picture file's bytes is the file's to need, not the game's:
   // a file too big for it is a file that cannot be read.
   try {
-    const FileDescriptor file = open_file(utf8_from_text(path));
+    const FileDescriptor file = open_path(utf8_from_text(path), file_flags);
     if (!file) return {};
     struct stat status {};
     if (fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0 ||

@@ -8,6 +8,7 @@
 #include "controls/main_window.h"
 #include "core/list.h"
 #include "core/text.h"
+#include "game/folder_list.h"
 #include "record/turn.h"
 
 namespace quemira::game {
@@ -21,9 +22,9 @@ struct GameState {
   core::List<controls::PictureBox*> cell_table;
   // Paths collected by a refresh; empty between refreshes.
   core::List<core::Text> image_list;
-  // Every picture folder every refresh has listed, one a line, each ended by
-  // "\r\n"; a refresh adds its folders and draws one line of it all.
-  core::Text folder_list;
+  // Every picture folder every refresh has listed; a refresh adds its
+  // folders and draws one of them all.
+  FolderList folder_list;
   // The name of the cell that holds the target's picture, e.g. "C2".
   core::Text answer;
 

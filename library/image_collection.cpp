@@ -20,6 +20,7 @@
 #include "core/directory_search.h"
 #include "core/encoding.h"
 #include "core/file_descriptor.h"
+#include "core/open_path.h"
 
 namespace quemira::library {
 
@@ -97,7 +98,7 @@ class Walk {
     if (folder.empty()) return;
     first_folder_ = core::utf8_from_text(folder);
     directory_ = core::text_right(folder, 1) == "/" ? folder : core::concat(folder, "/");
-    enter(open_folder(AT_FDCWD, first_folder_.c_str()), Subfolder{});
+    enter(core::open_path(first_folder_, folder_flags), Subfolder{});
     while (!path_.empty() && !done()) {
       const std::size_t top = path_.size() - 1;
       if (path_[top].next == path_[top].subfolders.size()) {
@@ -223,7 +224,7 @@ class Walk {
     std::size_t start = at;
     while (start > 0 && !path_[start - 1].folder) --start;
     core::FileDescriptor descriptor =
-        start == 0 ? open_folder(AT_FDCWD, first_folder_.c_str())
+        start == 0 ? core::open_path(first_folder_, folder_flags)
                    : open_folder(path_[start - 1].folder.get(), path_[start].name.c_str());
     for (std::size_t depth = start + 1; depth <= at && descriptor; ++depth)
       descriptor = open_folder(descriptor.get(), path_[depth].name.c_str());

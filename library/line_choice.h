@@ -1,14 +1,13 @@
 #pragma once
 
-#include <string_view>
-
 #include "core/text.h"
+#include "game/folder_list.h"
 
 namespace quemira::library {
 
-// One piece of text between delimiters, drawn at random after a reseed; the
-// empty text, without touching the generator, when text is empty. Every
-// piece is one candidate, so a line written twice is twice as likely.
-core::Text choose_line(const core::Text& text, std::string_view delimiter);
+// One line of the list, drawn at random after a reseed; the empty text,
+// without touching the generator, when the list is empty. Every line is one
+// candidate, so a folder listed twice is twice as likely.
+core::Text choose_line(const game::FolderList& lines);
 
 }  // namespace quemira::library

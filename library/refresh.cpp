@@ -48,14 +48,13 @@ void refresh_from(const PictureRoot& root, game::GameState& state, controls::Mai
   game::abandon_turn(state, window);
   reset_question_view(window);
   const core::Text listed_root = root.path;
-  const std::optional<core::List<core::Text>> folders = picture_folders(root, window);
+  std::optional<core::List<core::Text>> folders = picture_folders(root, window);
   // An event handled during the listing closed the window: nothing of it is
   // ours to touch any more. Or the player named another root meanwhile, and
   // its own refresh has filled the board: these folders are no candidates.
   if (!folders || root.path != listed_root) return;
-  for (std::int32_t i = 1; i <= folders->count(); ++i)
-    state.folder_list += core::concat(folders->element(i), "\r\n");
-  const core::Text chosen_folder = choose_line(state.folder_list, "\r\n");
+  state.folder_list.add(std::move(*folders));
+  const core::Text chosen_folder = choose_line(state.folder_list);
   reset_board(window);
   const std::int32_t cells = state.cell_table.count();
   state.image_list = root.chosen_by == PictureRoot::ChosenBy::player

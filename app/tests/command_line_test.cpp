@@ -58,6 +58,24 @@ Outcome run(const std::vector<std::string>& arguments, const fs::path& scratch) 
   return outcome;
 }
 
+// A chain of folders below `top` whose full path is at least `length`
+// bytes, each made from its parent's descriptor as the path grows too long
+// for the system to take whole.
+fs::path deep_folder(const fs::path& top, std::size_t length) {
+  const std::string level(200, 'd');
+  fs::path path = top;
+  int folder = open(top.c_str(), O_DIRECTORY | O_CLOEXEC);
+  while (path.string().size() < length) {
+    mkdirat(folder, level.c_str(), 0755);
+    const int inner = openat(folder, level.c_str(), O_DIRECTORY | O_CLOEXEC);
+    close(folder);
+    folder = inner;
+    path /= level;
+  }
+  close(folder);
+  return path;
+}
+
 class CommandLine : public testing::Test {
  protected:
   CommandLine() {
@@ -77,6 +95,7 @@ TEST_F(CommandLine, EachOptionEndsAsItShouldWithoutAWindow) {
   fs::create_directories(code_page_936 / "cats");
   std::ofstream(scratch_ / "file.txt") << "not a folder";
   const std::string window_failure = utf8(u8"载入启动窗口失败");
+  const fs::path deep = deep_folder(scratch_, 5000);
 
   struct Case {
     std::vector<std::string> arguments;
@@ -96,6 +115,10 @@ TEST_F(CommandLine, EachOptionEndsAsItShouldWithoutAWindow) {
       {{"--pictures"}, 2, "", "--pictures needs a folder"},
       {{"--pictures", "\xff\xfe"}, 2, "", "no such folder"},
       {{"--pictures", code_page_936.string()}, 255, "", window_failure},
+      // Longer than the system takes whole, yet a folder.
+      {{"--pictures", deep.string()}, 255, "", window_failure},
+      {{"--pictures", (deep / "gone").string()}, 2, "", "no such folder"},
+      {{"--pictures", (scratch_ / std::string(300, 'n')).string()}, 2, "", utf8(u8"文件夹名太长")},
       {{"--colour"}, 2, "", "unknown option: --colour"},
       {{"-h"}, 2, "", "unknown option: -h"},
       {{"pictures"}, 2, "", "unexpected argument: pictures"},

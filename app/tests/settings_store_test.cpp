@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -86,6 +88,29 @@ TEST_F(SettingsStore, EachWriteKeepsWhatAnotherRunWroteMeanwhile) {
   EXPECT_EQ(other.value("record"), "off");
 }
 
+// Two games writing at the same time each keep what the other wrote,
+// however their writes fall.
+TEST_F(SettingsStore, GamesWritingAtOnceKeepEachOthersSettings) {
+  std::vector<pid_t> games;
+  for (const char* key : {"record", "reveal"}) {
+    const pid_t game = fork();
+    if (game == 0) {
+      for (int i = 1; i <= 100; ++i)
+        if (Settings(file()).set(key, std::to_string(i))) std::_Exit(1);
+      std::_Exit(0);
+    }
+    games.push_back(game);
+  }
+  for (const pid_t game : games) {
+    int status = 0;
+    ASSERT_EQ(waitpid(game, &status, 0), game);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const Settings settings(file());
+  EXPECT_EQ(settings.value("record"), "100") << bytes();
+  EXPECT_EQ(settings.value("reveal"), "100") << bytes();
+}
+
 TEST_F(SettingsStore, AFileTheGameDidNotWriteIsReplacedWhole) {
   write(std::string("record=off\n\0binary", 18));
   Settings settings(file());
@@ -119,6 +144,46 @@ TEST_F(SettingsStore, AWriteReplacesTheFileAtOnceAndLeavesNothingBeside) {
   close(before);
   EXPECT_EQ(bytes(), "record=on\nreveal=on\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(top_), {}), 1);
+}
+
+// What a killed write left beside the settings goes with the next write;
+// anything else that looks like it stays.
+TEST_F(SettingsStore, TheNextWriteRemovesTheTemporaryFilesOfKilledWritesAlone) {
+  write("record=off\n");
+  std::ofstream(top_ / "elsewhere") << "another program's";
+  struct Entry {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    bool removed;
+  };
+  const auto file = [](const fs::path& path) { std::ofstream(path) << "pictures=/half"; };
+  const Entry entries[] = {
+      {".settings-Ab3xY9", file, true},
+      {".settings-000000", [](const fs::path& path) { std::ofstream{path}; }, true},
+      {".settings-Ab3xY", file, false},
+      {".settings-Ab3xY9z", file, false},
+      {".settings-Ab3-Y9", file, false},
+      {"settings-Ab3xY9", file, false},
+      {".settings-folder", [](const fs::path& path) { fs::create_directory(path); }, false},
+      {".settings-linked",
+       [this](const fs::path& path) { fs::create_symlink(top_ / "elsewhere", path); }, false},
+      {".settings-theirs",
+       [](const fs::path& path) {
+         std::ofstream(path) << "x";
+         // Another user's where the test runs as root and can give it away;
+         // else the user's own, which goes.
+         if (geteuid() == 0) {
+           ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+         }
+       },
+       geteuid() != 0},
+  };
+  for (const Entry& entry : entries) entry.make(top_ / entry.name);
+  ASSERT_EQ(Settings(this->file()).set("record", "on"), std::nullopt);
+  for (const Entry& entry : entries)
+    EXPECT_EQ(fs::exists(fs::symlink_status(top_ / entry.name)), !entry.removed) << entry.name;
+  EXPECT_TRUE(fs::exists(top_ / "elsewhere"));
+  EXPECT_EQ(bytes(), "record=on\n");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/encoding.h"
+#include "library/tests/temporary_tree.h"
 
 namespace quemira::app {
 namespace {
@@ -105,11 +106,35 @@ TEST_F(Settings, AFileTheGameDidNotWriteIsIgnored) {
     c.make();
     EXPECT_EQ(remembered_folder(file()), std::nullopt) << c.what;
   }
-  fs::remove_all(top_ / "config");
-  write("# a comment\n\n" + good);
-  EXPECT_EQ(remembered_folder(file()), "/srv/photos") << "the file as the game writes it";
-  write("colour=red\n" + good + "a line of no key\n");
-  EXPECT_EQ(remembered_folder(file()), "/srv/photos") << "lines the game does not know";
+}
+
+TEST_F(Settings, TheFolderLineIsReadWhateverElseTheFileHolds) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"# a comment\n\npictures=/srv/photos\n", "/srv/photos"},
+      {"pictures=/srv/photos", "/srv/photos"},
+      // Saved by an editor that ends its lines with CR LF.
+      {"# a comment\r\npictures=/srv/photos\r\n", "/srv/photos"},
+      {"pictures=/srv/a\rb\n", "/srv/a\rb"},
+      // Lines of other settings, or of none, leave the folder line alone.
+      {"colour=red\npictures=/srv/photos\na line of no key\n", "/srv/photos"},
+  };
+  for (const auto& [bytes, folder] : cases) {
+    write(bytes);
+    EXPECT_EQ(remembered_folder(file()), folder) << bytes;
+  }
+}
+
+TEST_F(Settings, ALongFolderIsRememberedWholeAndOneTooLongForTheFileIsRefused) {
+  // A path just short of what the system takes whole, in a name as the file
+  // system may hold it; nothing needs to exist to be remembered.
+  const core::Text near_the_limit = core::concat("/", std::string(4094, 'd'));
+  ASSERT_TRUE(remember_folder(file(), near_the_limit));
+  EXPECT_EQ(remembered_folder(file()), near_the_limit);
+
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(remember_folder(file(), core::concat("/", std::string(8192, 'd'))));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot remember"), std::string::npos);
+  EXPECT_EQ(remembered_folder(file()), near_the_limit) << "the settings as they were";
 }
 
 TEST_F(Settings, APlaceThatCannotBeWrittenLosesTheMemoryAlone) {
@@ -132,7 +157,9 @@ TEST_F(Settings, APlaceThatCannotBeWrittenLosesTheMemoryAlone) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.what << ": " << said;
     EXPECT_NE(said.find("cannot remember the picture folder"), std::string::npos) << said;
   }
-  EXPECT_TRUE(fs::is_empty(top_ / "taken/quemira/settings")) << "no temporary file left behind";
+  // Made, written and then not renamed over the folder: removed again.
+  EXPECT_EQ(std::distance(fs::directory_iterator(top_ / "taken/quemira"), {}), 1)
+      << "no temporary file left beside the settings";
   testing::internal::CaptureStderr();
   EXPECT_FALSE(remember_folder(file(), photos + "\n/etc"));
   testing::internal::GetCapturedStderr();
@@ -150,8 +177,17 @@ TEST_F(Settings, AStartWithoutPicturesPlaysTheRememberedFolderWhileItIsThere) {
   const library::PictureRoot remembered = root_at_start(file());
   EXPECT_EQ(remembered.path, photos + "/");
   EXPECT_EQ(remembered.chosen_by, library::PictureRoot::ChosenBy::player);
+  write(core::concat("pictures=", core::utf8_from_text(photos), "\r\n"));
+  EXPECT_EQ(root_at_start(file()).path, photos + "/") << "a line ended by CR LF";
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
+  // Deeper than the longest path the system takes whole.
+  const library::TemporaryTree tree;
+  const core::Text deep = tree.make_deep_folder("深", 5000, {});
+  ASSERT_TRUE(remember_folder(file(), deep));
+  EXPECT_EQ(root_at_start(file()).path, deep + "/");
+
+  ASSERT_TRUE(remember_folder(file(), photos));
   fs::remove(core::utf8_from_text(photos));
   testing::internal::CaptureStderr();
   const library::PictureRoot gone = root_at_start(file());

@@ -284,6 +284,41 @@ class OpenedFiles {
   int watch_;
 };
 
+// A folder name may hold line breaks; it is still one folder under the root.
+// Split at its CR LF, "x" CR LF ".." would be the folder ".." of wherever the
+// game was started: here beside the root, with a picture that must never
+// show.
+TEST_F(Refresh, AFolderNameWithLineBreaksIsOneFolderAndNothingOutsideTheRootIsOpened) {
+  const std::map<core::Text, std::string> picture_of = {
+      {"x\r\n..", "CR LF"}, {"cr\r", "CR"}, {"\nlf", "LF"}, {"a\rb\nc", "both"}};
+  std::vector<core::Text> names;
+  for (const auto& [name, picture] : picture_of) {
+    tree_.make_file("图片/" + name + "/p.jpg", picture);
+    names.push_back(name);
+  }
+  tree_.make_file("started-here/.keep");
+  tree_.make_file("outside.jpg", "outside the root");
+  const std::vector<core::Text> folders = tree_.enumeration_order("图片", names);
+  const OpenedFiles beside_the_root(tree_.on_disk(""));
+  ASSERT_TRUE(beside_the_root.works());
+  const std::filesystem::path started_in = std::filesystem::current_path();
+  std::filesystem::current_path(tree_.on_disk("started-here"));
+
+  core::Text field;
+  for (std::int32_t round = 1; round <= 8; ++round) {
+    for (const core::Text& folder : folders) field += picture_root() + folder + "\r\n";
+    const std::int32_t line = next_choice(4 * round);
+    refresh();
+    EXPECT_EQ(state_.folder_list.count(), 4 * round);
+    EXPECT_EQ(state_.folder_list, field);
+    EXPECT_EQ(pictures(), board({picture_of.at(folders[(line - 1) % 4])})) << "refresh " << round;
+  }
+  std::filesystem::current_path(started_in);
+  std::vector<core::Text> opened = beside_the_root.openings();
+  std::erase(opened, "图片");
+  EXPECT_EQ(opened, std::vector<core::Text>{}) << "only the root itself";
+}
+
 TEST_F(Refresh, FillsSixteenCellsAndNeverOpensTheRest) {
   std::vector<core::Text> jpgs;
   for (int i = 1; i <= 20; ++i) jpgs.push_back(core::concat("j", core::int_to_text(i), ".jpg"));
@@ -374,6 +409,36 @@ TEST_F(Refresh, FindsAFolderNamedInBytesThatAreNoUtf8) {
   refresh();
   EXPECT_EQ(state_.folder_list, picture_root() + album + "\r\n");
   EXPECT_EQ(pictures(), board({"mountain"}));
+}
+
+// A folder the player names may lie deeper than the longest path the system
+// takes whole; it is listed, walked and read all the same.
+TEST_F(Refresh, FillsTheBoardFromANamedFolderWhosePathIsLongerThanTheSystemTakes) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> board;
+  };
+  const Case cases[] = {
+      {"pictures in the folder itself", {{"a.jpg", "A"}, {"sub/b.png", "B"}}, {"A", "B"}},
+      {"picture folders below it", {{"P/p.jpg", "P"}, {"notes.txt", "N"}}, {"P"}},
+  };
+  for (const Case& c : cases) {
+    TemporaryTree tree;
+    const core::Text deep = tree.make_deep_folder("深", 5000, c.files);
+    ASSERT_GE(deep.size(), 5000u);
+    game::GameState state;
+    controls::MainWindow window;
+    game::window_created(state, window);
+    refresh_from(root_named_by_player(deep), state, window);
+    std::vector<std::string> board;
+    for (const controls::PictureBox& cell : window.cells) {
+      const core::ByteData& data = cell.picture().bytes();
+      if (!data.empty()) board.emplace_back(data.begin(), data.end());
+    }
+    std::ranges::sort(board);
+    EXPECT_EQ(board, c.board) << c.what;
+  }
 }
 
 TEST_F(Refresh, NestedInAnotherRefreshsListingRunsToTheEndFirst) {

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/encoding.h"
@@ -46,6 +50,34 @@ class TemporaryTree {
   }
   void make_link(const core::Text& relative, const core::Text& target) const {
     std::filesystem::create_symlink(core::utf8_from_text(target), on_disk(relative));
+  }
+
+  // A chain of folders below `relative` whose full path is at least `length`
+  // bytes, with the files given (a name, or a subfolder and a name) and
+  // their bytes in its deepest folder; its path. Each folder is made from
+  // its parent's descriptor, as the full paths grow too long for the system
+  // to take whole.
+  core::Text make_deep_folder(const core::Text& relative, std::size_t length,
+                              const std::vector<std::pair<std::string, std::string>>& files) const {
+    make_folder(relative);
+    const std::string level(200, 'd');
+    core::Text path = this->path(relative);
+    int folder = open(on_disk(relative).c_str(), O_DIRECTORY | O_CLOEXEC);
+    while (path.size() < length) {
+      mkdirat(folder, level.c_str(), 0755);
+      const int inner = openat(folder, level.c_str(), O_DIRECTORY | O_CLOEXEC);
+      close(folder);
+      folder = inner;
+      path = core::concat(path, "/", level);
+    }
+    for (const auto& [name, bytes] : files) {
+      const std::size_t slash = name.find('/');
+      if (slash != std::string::npos) mkdirat(folder, name.substr(0, slash).c_str(), 0755);
+      const int file = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (file >= 0 && write(file, bytes.data(), bytes.size()) >= 0) close(file);
+    }
+    close(folder);
+    return path;
   }
 
   // The given names of one folder in the order the file system enumerates

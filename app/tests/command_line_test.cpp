@@ -89,9 +89,9 @@ class CommandLine : public testing::Test {
 TEST_F(CommandLine, EachOptionEndsAsItShouldWithoutAWindow) {
   const fs::path pictures = scratch_ / utf8(u8"我的图片");
   fs::create_directories(pictures / utf8(u8"猫"));
-  // "图片" in code page 936 bytes, as an archive from a Chinese system leaves
+  // "照片" in code page 936 bytes, as an archive from a Chinese system leaves
   // it: no UTF-8, yet a folder like any other.
-  const fs::path code_page_936 = scratch_ / "\xcd\xbc\xc6\xac";
+  const fs::path code_page_936 = scratch_ / "\xd5\xd5\xc6\xac";
   fs::create_directories(code_page_936 / "cats");
   std::ofstream(scratch_ / "file.txt") << "not a folder";
   const std::string window_failure = utf8(u8"载入启动窗口失败");

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/tests/desktop.h"
 #include "app/tests/shown_cursor.h"
@@ -81,7 +84,8 @@ TEST(DisplayLoss, EndsTheGameAtOnceWithTheReasonOnStderr) {
     if (loss.named_on_slow_drive) {
       arguments = {"--pictures", pictures.string()};
       slow_drive.emplace("LD_PRELOAD", QUEMIRA_SLOW_FOLDERS);
-      // A game built with AddressSanitizer wants its runtime loaded first.
+      // A game built with AddressSanitizer wants its runtime loaded before
+      // any other library, and the slow drive's comes first.
       const char* options = std::getenv("ASAN_OPTIONS");
       sanitizer_options.emplace(
           "ASAN_OPTIONS",

@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "app/settings.h"
+#include "core/encoding.h"
+#include "core/platform.h"
+#include "core/translation.h"
 #include "game/turn.h"
 #include "library/refresh.h"
 
@@ -43,6 +46,11 @@ class RefreshesRunning {
   std::shared_ptr<int> count_ = std::make_shared<int>(0);
 };
 
+// What the player has been told in a box this run, so as to tell it once.
+struct Told {
+  bool settings_unwritten = false;
+};
+
 }  // namespace
 
 void bind_handlers(library::PictureRoot& root, const std::optional<std::string>& settings,
@@ -59,9 +67,36 @@ void bind_handlers(library::PictureRoot& root, const std::optional<std::string>&
   for (controls::Label& selector : window.column_selectors)
     selector.double_clicked = refreshes.unless_refreshing(
         [&window, &selector] { game::select_column(window, selector); });
-  window.folder_named = [&](const core::Text& folder) {
+  window.folder_playing = [&root]() -> std::optional<core::Text> {
+    if (root.chosen_by != library::PictureRoot::ChosenBy::player) return std::nullopt;
+    return root.path;
+  };
+  window.folder_named = [&root, &settings, &state, &window,
+                         told = std::make_shared<Told>()](const core::Text& folder) {
+    // A large tree is searched while events go on, and the window may close
+    // meanwhile.
+    const std::optional<bool> pictures = library::offers_pictures(folder, [&window] {
+      core::process_pending_events();
+      return !window.closed();
+    });
+    if (!pictures) return;
+    if (!*pictures) {
+      core::platform().message_box(
+          core::translated(u8"图片文件夹"),
+          core::concat(core::translated(u8"这个文件夹里没有图片，游戏仍用原来的图片："), "\n",
+                       folder),
+          core::BoxIcon::none);
+      return;
+    }
     library::move_root(root, folder, state);
-    if (settings) remember_folder(*settings, folder);
+    if (settings && !remember_folder(*settings, folder) && !told->settings_unwritten) {
+      told->settings_unwritten = true;
+      core::platform().message_box(
+          core::translated(u8"图片文件夹"),
+          core::concat(core::translated(u8"设置文件写不进去，下次启动时不会记得这个图片文件夹："),
+                       "\n", core::text_from_name(*settings)),
+          core::BoxIcon::none);
+    }
     window.refresh_button.clicked();
   };
 }

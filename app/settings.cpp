@@ -9,6 +9,7 @@
 #include "app/settings_store.h"
 #include "core/encoding.h"
 #include "core/open_path.h"
+#include "core/translation.h"
 
 namespace quemira::app {
 
@@ -47,7 +48,7 @@ bool remember_folder(const std::string& settings, const core::Text& folder) {
   const std::optional<std::string> problem =
       Settings(settings).set(folder_key, core::utf8_from_text(folder));
   if (!problem) return true;
-  complain(core::concat("记不住这个图片文件夹 / cannot remember the picture folder in ",
+  complain(core::concat(core::translated(u8"记不住这个图片文件夹，设置文件："),
                         core::text_from_utf8(settings).value_or("?"), ": ", *problem));
   return false;
 }
@@ -56,16 +57,16 @@ bool record_turned_off(const std::optional<std::string>& settings) {
   return settings && Settings(*settings).value("record") == "off";
 }
 
-library::PictureRoot root_at_start(const std::optional<std::string>& settings) {
+StartingRoot root_at_start(const std::optional<std::string>& settings) {
   const std::optional<core::Text> folder = settings ? remembered_folder(*settings) : std::nullopt;
-  if (!folder) return library::root_beside_program();
-  if (core::open_path(core::utf8_from_text(*folder), O_PATH | O_DIRECTORY | O_CLOEXEC))
-    return library::root_named_by_player(*folder);
-  complain(
-      core::concat("记住的图片文件夹已不在，改用示例图片 / the remembered picture folder is gone, "
-                   "playing the sample pictures: ",
-                   *folder));
-  return library::root_beside_program();
+  if (!folder) return {library::root_beside_program(), std::nullopt};
+  // No window shows yet whose events a long search would hold up.
+  if (core::open_path(core::utf8_from_text(*folder), O_PATH | O_DIRECTORY | O_CLOEXEC) &&
+      library::offers_pictures(*folder, [] { return true; }) == true)
+    return {library::root_named_by_player(*folder), std::nullopt};
+  const core::Text gone = core::translated(u8"上次选的图片文件夹已不在或没有图片了，改用示例图片：");
+  complain(core::concat(gone, *folder));
+  return {library::root_beside_program(), core::concat(gone, "\n", *folder)};
 }
 
 }  // namespace quemira::app

@@ -27,9 +27,16 @@ bool remember_folder(const std::string& settings, const core::Text& folder);
 // Whether the settings turn the training record off (`record=off`).
 bool record_turned_off(const std::optional<std::string>& settings);
 
-// Where a run without --pictures plays from: the remembered folder while it
-// is one, else 图片/ beside the program, with one line on standard error when
-// a remembered folder has gone.
-library::PictureRoot root_at_start(const std::optional<std::string>& settings);
+// Where a run without --pictures plays from, and what to tell the player of
+// it in a box once the window shows.
+struct StartingRoot {
+  library::PictureRoot root;
+  std::optional<core::Text> notice;
+};
+
+// The remembered folder while it is one with pictures, else 图片/ beside the
+// program, with one line on standard error and a notice when a remembered
+// folder has gone or lost its pictures.
+StartingRoot root_at_start(const std::optional<std::string>& settings);
 
 }  // namespace quemira::app

@@ -35,7 +35,7 @@ int export_record(const std::optional<std::string>& file) {
   if (record::export_csv(reader, stdout)) return 0;
   // Our texts are code page 936; a terminal reads UTF-8.
   std::fputs(core::utf8_from_text(
-                 "quemira: 无法写出训练记录 / cannot write the record to standard output\n")
+                 core::concat("quemira: ", core::translated(u8"无法把训练记录写到标准输出"), "\n"))
                  .c_str(),
              stderr);
   return 1;

@@ -1,6 +1,7 @@
 #include "controls/keys.h"
 
 #include "core/platform.h"
+#include "core/translation.h"
 
 namespace quemira::controls {
 
@@ -26,27 +27,31 @@ void enter(const MainWindow& window) {
 
 }  // namespace
 
-const char* const help_text =
-    "记住十六张图片的位置，再猜出放大的那一张在哪里。\r\n"
-    "\r\n"
-    "F5 或 Ctrl+R：刷新图片\r\n"
-    "Enter（回车）：开始猜图；选好行和列以后确认\r\n"
-    "A、B、C、D：选行\r\n"
-    "1、2、3、4：选列\r\n"
-    "Tab、Shift+Tab：在按钮之间移动；空格键：按下按钮\r\n"
-    "Ctrl+O：选择图片文件夹（把文件夹拖到窗口上也可以）\r\n"
-    "Ctrl+加号、Ctrl+减号：放大、缩小；Ctrl+0：恢复原来的大小\r\n"
-    "F11：全屏\r\n"
-    "Esc 或 Ctrl+Q：关闭游戏\r\n"
-    "F1：显示本帮助\r\n"
-    "F2：训练记录\r\n"
-    "\r\n"
-    "用鼠标也可以：单击按钮，双击行字母和列数字。";
+core::Text help_title() { return core::translated(u8"帮助"); }
+
+core::Text help_text() {
+  return core::translated(
+      u8"记住十六张图片的位置，再猜出放大的那一张在哪里。\r\n"
+      u8"\r\n"
+      u8"F5 或 Ctrl+R：刷新图片\r\n"
+      u8"Enter（回车）：开始猜图；选好行和列以后确认\r\n"
+      u8"A、B、C、D：选行\r\n"
+      u8"1、2、3、4：选列\r\n"
+      u8"Tab、Shift+Tab：在按钮之间移动；空格键：按下按钮\r\n"
+      u8"Ctrl+O：选择图片文件夹（把文件夹拖到窗口上也可以）\r\n"
+      u8"Ctrl+加号、Ctrl+减号：放大、缩小；Ctrl+0：恢复原来的大小\r\n"
+      u8"F11：全屏\r\n"
+      u8"Esc 或 Ctrl+Q：关闭游戏\r\n"
+      u8"F1：显示本帮助\r\n"
+      u8"F2：训练记录\r\n"
+      u8"\r\n"
+      u8"用鼠标也可以：单击按钮，双击行字母和列数字。");
+}
 
 void press_key(MainWindow& window, Key key) {
   switch (key) {
     case Key::f1:
-      core::platform().message_box(help_title, help_text, core::BoxIcon::none);
+      core::platform().message_box(help_title(), help_text(), core::BoxIcon::none);
       return;
     case Key::f2:
       if (window.record_requested) window.record_requested();

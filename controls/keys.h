@@ -34,7 +34,7 @@ enum class Key {
 void press_key(MainWindow& window, Key key);
 
 // The help box's title and text: how to play, and the keys.
-inline constexpr const char* help_title = "帮助";
-extern const char* const help_text;
+core::Text help_title();
+core::Text help_text();
 
 }  // namespace quemira::controls

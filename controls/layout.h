@@ -19,6 +19,10 @@ namespace layout {
 // The client area the controls were laid out in.
 inline constexpr int width = 531;
 inline constexpr int height = 614;
+// In fullscreen no caption bar shows the caption, and with it the tally: it
+// is drawn in a band of this height above the layout, in text of this size.
+inline constexpr int caption_band = 24;
+inline constexpr int caption_band_text = 16;
 
 // The board: four columns and four rows of cells. The gap between rows C and
 // D is two pixels wider than the others.

@@ -2,12 +2,14 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "controls/controls.h"
 #include "controls/edit_box.h"
 #include "controls/layout.h"
 #include "controls/picture_box.h"
 #include "core/text.h"
+#include "core/translation.h"
 
 namespace quemira::controls {
 
@@ -48,6 +50,9 @@ class MainWindow {
   // The player named a folder to play from, by choosing it or dropping it
   // on the window.
   std::function<void(const core::Text& folder)> folder_named;
+  // The folder the player named to play from, while the game plays it: the
+  // folder chooser opens there.
+  std::function<std::optional<core::Text>()> folder_playing;
 
   // Set once the player has closed the window; a handler running nested in
   // an event pump must then leave it alone.
@@ -73,15 +78,16 @@ class MainWindow {
                     resampling_};
 
   // Each button's tooltip names the keys that press it.
-  Button start_button{"开始猜图", false, "快捷键：Enter"};
-  Button refresh_button{"刷新图片", true, "快捷键：F5 或 Ctrl+R"};
-  Button confirm_button{"确认", false, "快捷键：Enter"};
+  Button start_button{core::translated(u8"开始猜图"), false, core::translated(u8"快捷键：Enter")};
+  Button refresh_button{core::translated(u8"刷新图片"), true,
+                        core::translated(u8"快捷键：F5 或 Ctrl+R")};
+  Button confirm_button{core::translated(u8"确认"), false, core::translated(u8"快捷键：Enter")};
 
   EditBox guess{"A4", false};
 
   Label column_header{"   1       2      3       4", true};
   Label row_header{"\r\n\r\nA\r\n\r\n\r\n\r\nB\r\n\r\n\r\n\r\n\r\nC\r\n\r\n\r\n\r\n\r\nD", true};
-  Label prompt{"猜出图片所在的位置", false};
+  Label prompt{core::translated(u8"猜出图片所在的位置"), false};
   std::array<Label, 4> row_selectors{{{"A", false}, {"B", false}, {"C", false}, {"D", false}}};
   std::array<Label, 4> column_selectors{{{"1", false}, {"2", false}, {"3", false}, {"4", false}}};
 

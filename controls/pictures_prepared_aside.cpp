@@ -1,6 +1,7 @@
 #include "controls/pictures_prepared_aside.h"
 
 #include <cstddef>
+#include <memory>
 #include <utility>
 
 #include "core/work_beside_events.h"
@@ -18,26 +19,36 @@ struct BoxLook {
   picture::Resampling resampling;
 };
 
+// What the worker threads touch, owned with them: once the window is closed
+// they are left to end on their own.
+struct Batch {
+  std::vector<std::function<core::SharedBytes()>> bytes;
+  std::vector<BoxLook> looks;
+  std::vector<picture::PreparedPicture> prepared;
+};
+
 }  // namespace
 
 bool set_pictures_prepared_aside(const std::vector<PictureOrder>& orders, unsigned threads,
                                  const std::function<bool()>& given_up) {
-  std::vector<BoxLook> looks;
-  for (const PictureOrder& order : orders)
-    looks.push_back({order.box->inner_width(), order.box->inner_height(), order.box->background(),
-                     order.box->resampling()});
-  std::vector<picture::PreparedPicture> prepared(orders.size());
+  const auto batch = std::make_shared<Batch>();
+  for (const PictureOrder& order : orders) {
+    batch->bytes.push_back(order.bytes);
+    batch->looks.push_back({order.box->inner_width(), order.box->inner_height(),
+                            order.box->background(), order.box->resampling()});
+  }
+  batch->prepared.resize(orders.size());
   const bool ready = core::run_beside_events(
       orders.size(), threads,
-      [&](std::size_t i) {
-        const BoxLook& look = looks[i];
-        prepared[i] = picture::prepare_picture(orders[i].bytes(), look.width, look.height,
-                                               look.background, look.resampling);
+      [batch](std::size_t i) {
+        const BoxLook& look = batch->looks[i];
+        batch->prepared[i] = picture::prepare_picture(batch->bytes[i](), look.width, look.height,
+                                                      look.background, look.resampling);
       },
       given_up);
   if (!ready) return false;
   for (std::size_t i = 0; i < orders.size(); ++i)
-    orders[i].box->set_picture(std::move(prepared[i]));
+    orders[i].box->set_picture(std::move(batch->prepared[i]));
   return true;
 }
 

@@ -10,7 +10,8 @@ namespace quemira::controls {
 
 // A box and how to have the bytes of its next picture, be it reading a file
 // or bytes already at hand. `bytes` runs on a worker thread: it touches no
-// control and lets no exception out.
+// control, lets no exception out and owns what it reads from, as it may still
+// run once the window is gone.
 struct PictureOrder {
   PictureBox* box;
   std::function<core::SharedBytes()> bytes;
@@ -21,7 +22,8 @@ struct PictureOrder {
 // thread goes on handling window events, then sets them on their boxes in
 // order with no event in between, so that they all appear at once. Once
 // `given_up` says yes after events were handled (the window was closed),
-// nothing is set. Gives whether the pictures were set.
+// nothing is set, and this returns without waiting for the pictures under
+// way. Gives whether the pictures were set.
 bool set_pictures_prepared_aside(const std::vector<PictureOrder>& orders, unsigned threads,
                                  const std::function<bool()>& given_up);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 
 #include "core/translation.h"
@@ -12,13 +11,10 @@ namespace quemira::controls {
 namespace {
 
 // A translated form with its printf placeholders filled.
-core::Text filled(const char8_t* message, ...) {
-  const core::Text form = core::translated(message);
-  va_list arguments;
-  va_start(arguments, message);
+template <typename... Values>
+core::Text filled(const core::Text& form, Values... values) {
   char text[256];
-  std::vsnprintf(text, sizeof text, form.c_str(), arguments);
-  va_end(arguments);
+  std::snprintf(text, sizeof text, form.c_str(), values...);
   return text;
 }
 
@@ -28,16 +24,18 @@ long long percent(std::int64_t part, std::int64_t whole) {
 
 core::Text time_played(std::int64_t ms) {
   const long long minutes = ms / 60'000;
-  if (minutes >= 60) return filled(u8"用时：%lld 小时 %lld 分", minutes / 60, minutes % 60);
-  return filled(u8"用时：%lld 分 %lld 秒", minutes, ms / 1000 % 60);
+  if (minutes >= 60)
+    return filled(core::translated(u8"用时：%lld 小时 %lld 分"), minutes / 60, minutes % 60);
+  return filled(core::translated(u8"用时：%lld 分 %lld 秒"), minutes, ms / 1000 % 60);
 }
 
 std::vector<core::Text> totals(const record::Totals& totals) {
-  return {filled(u8"轮数：%lld", static_cast<long long>(totals.turns)),
-          totals.turns > 0 ? filled(u8"猜对：%lld%%", percent(totals.right, totals.turns))
-                           : core::translated(u8"猜对：—"),
-          filled(u8"现在连对：%lld", static_cast<long long>(totals.current_run)),
-          filled(u8"最多连对：%lld", static_cast<long long>(totals.best_run)),
+  return {filled(core::translated(u8"轮数：%lld"), static_cast<long long>(totals.turns)),
+          totals.turns > 0
+              ? filled(core::translated(u8"猜对：%lld%%"), percent(totals.right, totals.turns))
+              : core::translated(u8"猜对：—"),
+          filled(core::translated(u8"现在连对：%lld"), static_cast<long long>(totals.current_run)),
+          filled(core::translated(u8"最多连对：%lld"), static_cast<long long>(totals.best_run)),
           time_played(totals.played_ms)};
 }
 
@@ -51,7 +49,7 @@ double time_axis_seconds(double longest_ms) {
 // A day's label without its year; a block's as the turns it holds.
 core::Text point_label(const record::Point& point, bool by_day) {
   if (by_day) return point.label.substr(5);
-  return filled(u8"第 %s 轮", point.label.c_str());
+  return filled(core::translated(u8"第 %s 轮"), point.label.c_str());
 }
 
 Chart chart(const record::Summary& summary, core::Text title) {
@@ -71,7 +69,7 @@ Chart chart(const record::Summary& summary, core::Text title) {
   for (const record::Point& point : summary.points)
     chart.turn_heights.push_back(static_cast<double>(point.turns) /
                                  static_cast<double>(most_turns));
-  chart.turns_top_label = filled(u8"%lld 轮", static_cast<long long>(most_turns));
+  chart.turns_top_label = filled(core::translated(u8"%lld 轮"), static_cast<long long>(most_turns));
   return chart;
 }
 
@@ -90,8 +88,8 @@ Chart answer_time_chart(const record::Summary& summary) {
   for (const record::Point& point : summary.points)
     longest = std::max(longest, point.median_answer_ms);
   const double top_seconds = time_axis_seconds(longest);
-  time.top_label = filled(u8"%g 秒", top_seconds);
-  time.bottom_label = filled(u8"%g 秒", 0.0);
+  time.top_label = filled(core::translated(u8"%g 秒"), top_seconds);
+  time.bottom_label = filled(core::translated(u8"%g 秒"), 0.0);
   for (const record::Point& point : summary.points)
     time.heights.push_back(point.median_answer_ms / (top_seconds * 1000));
   return time;
@@ -115,12 +113,13 @@ RecordPage record_page(const record::Summary& summary) {
     const record::CellTally& tally = summary.cells[cell];
     if (tally.turns == 0) continue;
     page.cells[cell] = {static_cast<double>(tally.right) / static_cast<double>(tally.turns),
-                        filled(u8"%lld%%", percent(tally.right, tally.turns))};
+                        filled(core::translated(u8"%lld%%"), percent(tally.right, tally.turns))};
   }
   page.missed_title = core::translated(u8"错得最多的图片");
   for (const record::Missed& missed : summary.most_missed)
-    page.missed.push_back({missed.picture, file_name(missed.picture),
-                           filled(u8"错 %lld 次", static_cast<long long>(missed.misses))});
+    page.missed.push_back(
+        {missed.picture, file_name(missed.picture),
+         filled(core::translated(u8"错 %lld 次"), static_cast<long long>(missed.misses))});
   page.nothing_yet = core::translated(u8"还没有记录");
   return page;
 }

@@ -8,9 +8,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/platform.h"
@@ -37,54 +39,65 @@ void give_way_to_the_event_loop() {
 }  // namespace
 
 bool run_beside_events(std::size_t count, unsigned threads,
-                       const std::function<void(std::size_t)>& work,
+                       std::function<void(std::size_t)> work,
                        const std::function<bool()>& given_up) {
-  std::mutex mutex;
-  std::condition_variable all_finished;
-  std::size_t next = 0;
-  std::size_t finished = 0;
-  bool stopping = false;
+  // Shared with the threads, which may outlive this call.
+  struct Batch {
+    Batch(std::size_t count, std::function<void(std::size_t)> work)
+        : count(count), work(std::move(work)) {}
 
-  const auto take = [&]() -> std::optional<std::size_t> {
-    const std::scoped_lock lock(mutex);
-    if (stopping || next == count) return std::nullopt;
-    return next++;
-  };
-  const auto run_due_work = [&] {
-    while (const std::optional<std::size_t> i = take()) {
-      work(*i);
+    std::optional<std::size_t> take() {
       const std::scoped_lock lock(mutex);
-      if (++finished == count) all_finished.notify_one();
+      if (stopping || next == count) return std::nullopt;
+      return next++;
     }
-  };
+    void run_due_work() {
+      while (const std::optional<std::size_t> i = take()) {
+        work(*i);
+        const std::scoped_lock lock(mutex);
+        if (++finished == count) all_finished.notify_one();
+      }
+    }
 
-  std::vector<std::jthread> workers;
+    const std::size_t count;
+    const std::function<void(std::size_t)> work;
+    std::mutex mutex;
+    std::condition_variable all_finished;
+    std::size_t next = 0;
+    std::size_t finished = 0;
+    bool stopping = false;
+  };
+  const auto batch = std::make_shared<Batch>(count, std::move(work));
+
+  std::vector<std::thread> workers;
   // A thread the system will not start leaves its share to the others.
   try {
     for (std::size_t i = 0; i < std::min<std::size_t>(threads, count); ++i)
-      workers.emplace_back([&] {
+      workers.emplace_back([batch] {
         give_way_to_the_event_loop();
-        run_due_work();
+        batch->run_due_work();
       });
   } catch (const std::system_error&) {
   }
-  if (workers.empty()) run_due_work();
+  if (workers.empty()) batch->run_due_work();
 
   bool gave_up = false;
-  std::unique_lock lock(mutex);
-  while (finished < count) {
-    if (all_finished.wait_for(lock, event_interval, [&] { return finished == count; })) break;
+  std::unique_lock lock(batch->mutex);
+  while (batch->finished < count) {
+    if (batch->all_finished.wait_for(lock, event_interval,
+                                     [&] { return batch->finished == count; }))
+      break;
     lock.unlock();
     process_pending_events();
     gave_up = given_up();
     lock.lock();
     if (gave_up) {
-      stopping = true;
+      batch->stopping = true;
       break;
     }
   }
   lock.unlock();
-  workers.clear();
+  for (std::thread& worker : workers) gave_up ? worker.detach() : worker.join();
   return !gave_up;
 }
 

@@ -1,5 +1,7 @@
 #include "game/game_state.h"
 
+#include "core/translation.h"
+
 namespace quemira::game {
 
 core::Text cell_name(std::int32_t cell) {
@@ -9,9 +11,8 @@ core::Text cell_name(std::int32_t cell) {
 }
 
 core::Text running_caption(const GameState& state) {
-  return core::concat("Quemira（猜图次数：", core::int_to_text(state.guess_count), "  猜对：",
-                      core::int_to_text(state.right_count), "  猜错：",
-                      core::int_to_text(state.wrong_count), "）");
+  return core::translated(u8"Quemira（猜图次数：%d  猜对：%d  猜错：%d）", state.guess_count,
+                          state.right_count, state.wrong_count);
 }
 
 void update_running_caption(const GameState& state, controls::MainWindow& window) {

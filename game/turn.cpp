@@ -2,6 +2,7 @@
 
 #include "core/platform.h"
 #include "core/random.h"
+#include "core/translation.h"
 
 namespace quemira::game {
 
@@ -79,10 +80,12 @@ void confirm(GameState& state, controls::MainWindow& window) {
   const bool right = core::compare(guess, answer) == 0;
   end_turn(state, guess, right ? record::Outcome::right : record::Outcome::wrong);
   if (right) {
-    core::platform().message_box("信息：", "恭喜你！猜对了", core::BoxIcon::none);
+    core::platform().message_box(core::translated(u8"信息："), core::translated(u8"恭喜你！猜对了"),
+                                 core::BoxIcon::none);
     state.right_count += 1;
   } else {
-    core::platform().message_box("信息：", "猜错了", core::BoxIcon::none);
+    core::platform().message_box(core::translated(u8"信息："), core::translated(u8"猜错了"),
+                                 core::BoxIcon::none);
     state.wrong_count += 1;
   }
   update_running_caption(state, window);

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/directory_search.h"
@@ -92,14 +93,24 @@ struct Frame {
 // and inode) is walked once, however many links lead to it.
 class Walk {
  public:
-  explicit Walk(std::int32_t wanted) : wanted_(static_cast<std::size_t>(std::max(wanted, 0))) {}
+  enum class End {
+    // Once `wanted` "*.jpg" files are known: they fill everything wanted.
+    wanted_known,
+    // At the first image of any pattern.
+    first_image,
+  };
+
+  // `carry_on` is asked after each folder read; once it says no, the walk
+  // ends where it is.
+  Walk(std::int32_t wanted, End end, std::function<bool()> carry_on)
+      : wanted_(static_cast<std::size_t>(std::max(wanted, 0))), end_(end), carry_on_(std::move(carry_on)) {}
 
   void run(const core::Text& folder) {
     if (folder.empty()) return;
     first_folder_ = core::utf8_from_text(folder);
     directory_ = core::text_right(folder, 1) == "/" ? folder : core::concat(folder, "/");
     enter(core::open_path(first_folder_, folder_flags), Subfolder{});
-    while (!path_.empty() && !done()) {
+    while (!path_.empty() && !done() && carried_on()) {
       const std::size_t top = path_.size() - 1;
       if (path_[top].next == path_[top].subfolders.size()) {
         let_go(path_[top]);
@@ -121,6 +132,11 @@ class Walk {
     }
   }
 
+  bool abandoned() const { return abandoned_; }
+  bool found_any() const {
+    return std::any_of(found_.begin(), found_.end(), [](const auto& found) { return !found.empty(); });
+  }
+
   core::List<core::Text> images() const {
     core::List<core::Text> images;
     for (const std::vector<core::Text>& found : found_)
@@ -132,8 +148,14 @@ class Walk {
   }
 
  private:
-  // Once that many "*.jpg" files are known, they fill everything wanted.
-  bool done() const { return found_[0].size() >= wanted_; }
+  bool done() const {
+    return end_ == End::first_image ? found_any() : found_[0].size() >= wanted_;
+  }
+
+  bool carried_on() {
+    if (!abandoned_ && carry_on_) abandoned_ = !carry_on_();
+    return !abandoned_;
+  }
 
   // Reads the folder's entries once: its own images go to their pattern's
   // list now, its subfolders are entered later, in the same order.
@@ -237,6 +259,9 @@ class Walk {
   }
 
   std::size_t wanted_;
+  End end_;
+  std::function<bool()> carry_on_;
+  bool abandoned_ = false;
   std::array<std::vector<core::Text>, image_patterns.size()> found_;
   std::string first_folder_;  // as the file system takes it
   core::Text directory_;      // of the folder being read, ending with "/"
@@ -250,9 +275,17 @@ class Walk {
 }  // namespace
 
 core::List<core::Text> collect_images(const core::Text& folder, std::int32_t wanted) {
-  Walk walk(wanted);
+  Walk walk(wanted, Walk::End::wanted_known, {});
   walk.run(folder);
   return walk.images();
+}
+
+std::optional<bool> holds_images(const core::Text& folder, const std::function<bool()>& carry_on) {
+  Walk walk(1, Walk::End::first_image, carry_on);
+  walk.run(folder);
+  if (walk.found_any()) return true;
+  if (walk.abandoned()) return std::nullopt;
+  return false;
 }
 
 }  // namespace quemira::library

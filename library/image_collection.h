@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "core/list.h"
@@ -32,5 +34,11 @@ inline constexpr std::array<std::string_view, 5> image_patterns{"*.jpg", "*.bmp"
 inline constexpr std::int32_t every_image = std::numeric_limits<std::int32_t>::max();
 
 core::List<core::Text> collect_images(const core::Text& folder, std::int32_t wanted);
+
+// Whether collect_images would find any image in the folder's tree; the walk
+// ends at the first. `carry_on` is asked after each folder read (to handle
+// events while a large tree is walked): once it says no, the answer is
+// nothing.
+std::optional<bool> holds_images(const core::Text& folder, const std::function<bool()>& carry_on);
 
 }  // namespace quemira::library

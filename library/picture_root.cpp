@@ -29,6 +29,20 @@ PictureRoot root_named_by_player(const core::Text& folder) {
           PictureRoot::ChosenBy::player};
 }
 
+std::optional<bool> offers_pictures(const core::Text& folder,
+                                    const std::function<bool()>& carry_on) {
+  const PictureRoot root = root_named_by_player(folder);
+  if (holds_pictures_directly(root.path)) return true;
+  core::DirectorySearch search;
+  for (core::Text name = search.next(core::concat(root.path, "*.*"), core::EntryFilter::folders);
+       !name.empty(); name = search.next("", core::EntryFilter::folders)) {
+    if (name == "." || name == "..") continue;
+    const std::optional<bool> holds = holds_images(core::concat(root.path, name), carry_on);
+    if (holds != false) return holds;
+  }
+  return false;
+}
+
 void move_root(PictureRoot& root, const core::Text& folder, game::GameState& state) {
   root = root_named_by_player(folder);
   state.folder_list.clear();

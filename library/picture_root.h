@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "controls/main_window.h"
@@ -28,6 +29,14 @@ struct PictureRoot {
 
 PictureRoot root_beside_program();
 PictureRoot root_named_by_player(const core::Text& folder);
+
+// Whether a refresh under the folder, named by the player, would find any
+// picture: one of its own, or one anywhere in the tree of a folder directly
+// under it. The search ends at the first. `carry_on` is asked after every
+// folder read (to handle events meanwhile); once it says no, the answer is
+// nothing.
+std::optional<bool> offers_pictures(const core::Text& folder,
+                                    const std::function<bool()>& carry_on);
 
 // Makes the folder the player named the root from now on. The folders listed
 // under the old root are no candidates any more: the next refresh draws from

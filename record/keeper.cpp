@@ -45,15 +45,14 @@ void make_folders_above(const std::string& path) {
 }
 
 // A translated message with one %s filled in.
-core::Text with_detail(const char8_t* message, const core::Text& detail) {
-  const core::Text form = core::translated(message);
+core::Text with_detail(const core::Text& form, const core::Text& detail) {
   const std::size_t at = form.find("%s");
   if (at == core::Text::npos) return form;
   return form.substr(0, at) + detail + form.substr(at + 2);
 }
 
 core::Text stopped_because(const core::Text& why) {
-  return with_detail(u8"训练记录无法保存：%s。这次游戏不再记录。", why);
+  return with_detail(core::translated(u8"训练记录无法保存：%s。这次游戏不再记录。"), why);
 }
 
 core::Text reason_of(const DatabaseError& error) {
@@ -231,8 +230,9 @@ core::Text Keeper::put_damaged_record_aside() {
   // beside a new one they would be read into it.
   for (const char* part : {"", "-wal", "-shm"})
     std::rename((path_ + part).c_str(), (aside + part).c_str());
-  return with_detail(u8"训练记录文件已损坏，已改名为 %s 放在一边，新的记录从这一轮开始。",
-                     core::text_from_name(aside));
+  return with_detail(
+      core::translated(u8"训练记录文件已损坏，已改名为 %s 放在一边，新的记录从这一轮开始。"),
+      core::text_from_name(aside));
 }
 
 }  // namespace quemira::record

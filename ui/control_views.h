@@ -52,6 +52,10 @@ class LabelView : public Fl_Widget, public ScaledView {
   LabelView(controls::Label& label, const controls::Rect& place, TextLook look, Lines lines);
   ~LabelView() override;
 
+  // What it draws and how at scale 1, for measuring against its box.
+  const controls::Label& label() const { return label_; }
+  const TextLook& look() const { return look_; }
+
  protected:
   void draw() override;
   int handle(int event) override;

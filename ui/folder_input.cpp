@@ -4,9 +4,12 @@
 #include <FL/Fl_Native_File_Chooser.H>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "core/desktop_folders.h"
 #include "core/encoding.h"
+#include "core/translation.h"
 #include "core/uri_list.h"
 
 namespace quemira::ui {
@@ -27,8 +30,15 @@ bool FolderInput::choose_on_key(int event, const Fl_Widget& receiver) {
       another_window_is_modal(receiver))
     return false;
   Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_DIRECTORY);
-  const std::string title = core::utf8_from_text("选择图片文件夹");
+  const std::string title = core::utf8_from_text(core::translated(u8"选择图片文件夹"));
   chooser.title(title.c_str());
+  // Somewhere the player keeps pictures, rather than a view of files used
+  // lately that may be empty.
+  const std::optional<core::Text> playing =
+      window_.folder_playing ? window_.folder_playing() : std::nullopt;
+  const std::optional<std::string> start =
+      playing ? std::optional(core::utf8_from_text(*playing)) : core::pictures_or_home();
+  if (start) chooser.directory(start->c_str());
   // 0 is a folder chosen; cancel and failure change nothing.
   if (chooser.show() != 0 || chooser.filename() == nullptr) return true;
   if (const core::Text folder = core::text_from_name(chooser.filename());

@@ -2,8 +2,11 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Tooltip.H>
+#include <FL/x.H>
+#include <X11/Xutil.h>
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -42,13 +45,6 @@ int centred_top(int client_height) {
   return y + (h - (client_height + caption_bar + frame_side)) / 2 + caption_bar;
 }
 
-// The largest scale at which the layout fits the client area, within the
-// scale bounds.
-double fitting_scale(int width, int height) {
-  const double fits = std::min(static_cast<double>(width) / controls::layout::width,
-                               static_cast<double>(height) / controls::layout::height);
-  return std::clamp(fits, controls::least_scale, controls::most_scale);
-}
 
 }  // namespace
 
@@ -57,10 +53,15 @@ MainWindowView::MainWindowView(controls::MainWindow& window, double scale)
                        client_area(scale).w, client_area(scale).h),
       window_(window),
       sized_for_(scale),
-      start_scale_(scale) {
-  copy_label(core::utf8_from_text(window_.caption()).c_str());
+      start_scale_(scale),
+      least_scale_(std::max(controls::least_scale, scale / 2)) {
+  caption_band_ = new Fl_Box(0, 0, 0, 0);
+  caption_band_->labelfont(fonts().default_face);
+  caption_band_->align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+  caption_band_->hide();
+  show_caption();
   color(colours::button_face);
-  const controls::Rect least = client_area(controls::least_scale);
+  const controls::Rect least = client_area(least_scale_);
   size_range(least.w, least.h);
   callback(
       [](Fl_Widget* widget, void* data) {
@@ -68,7 +69,7 @@ MainWindowView::MainWindowView(controls::MainWindow& window, double scale)
         widget->hide();
       },
       &window_);
-  window_.caption_changed = [this] { copy_label(core::utf8_from_text(window_.caption()).c_str()); };
+  window_.caption_changed = [this] { show_caption(); };
   window_.close_requested = [this] { do_callback(); };
   // The tooltips name keys in Chinese, which the toolkit's own face may lack.
   Fl_Tooltip::font(fonts().default_face);
@@ -101,10 +102,33 @@ int MainWindowView::handle(int event) {
   return Fl_Double_Window::handle(event);
 }
 
+void MainWindowView::show() {
+  Fl_Double_Window::show();
+  show_caption();
+}
+
+void MainWindowView::show_caption() {
+  const std::string caption = core::utf8_from_text(window_.caption());
+  copy_label(caption.c_str());
+  caption_band_->copy_label(caption.c_str());
+  if (!shown()) return;
+  // The toolkit writes the UTF-8 caption into WM_NAME and WM_ICON_NAME typed
+  // as Latin-1, which window lists and tools that read only those show
+  // garbled; written again here, they hold the caption as compound text.
+  // _NET_WM_NAME keeps the UTF-8 form either way.
+  XTextProperty title;
+  char* texts[] = {const_cast<char*>(caption.c_str())};
+  if (Xutf8TextListToTextProperty(fl_display, texts, 1, XStdICCTextStyle, &title) < Success)
+    return;
+  XSetWMName(fl_display, fl_xid(this), &title);
+  XSetWMIconName(fl_display, fl_xid(this), &title);
+  XFree(title.value);
+}
+
 void MainWindowView::resize(int x, int y, int w, int h) {
   Fl_Double_Window::resize(x, y, w, h);
   const controls::Rect sized = client_area(sized_for_);
-  lay_out(w == sized.w && h == sized.h ? sized_for_ : fitting_scale(w, h));
+  lay_out(w == sized.w && h == sized.h && !fullscreen_active() ? sized_for_ : fitting_scale());
 }
 
 bool MainWindowView::scale_key() {
@@ -120,7 +144,7 @@ bool MainWindowView::scale_key() {
   if (key == '=' || key == '+' || key == FL_KP + '+' || text == "+") {
     rescale(controls::scale_step(scale_, 1));
   } else if (key == '-' || key == FL_KP + '-') {
-    rescale(controls::scale_step(scale_, -1));
+    rescale(std::max(controls::scale_step(scale_, -1), least_scale_));
   } else if (key == '0' || key == FL_KP + '0') {
     rescale(start_scale_);
   } else {
@@ -132,17 +156,29 @@ bool MainWindowView::scale_key() {
 void MainWindowView::rescale(double scale) {
   sized_for_ = scale;
   if (fullscreen_active()) {
-    lay_out(std::min(scale, fitting_scale(w(), h())));
+    lay_out(std::min(scale, fitting_scale()));
     return;
   }
   const controls::Rect sized = client_area(scale);
   size(sized.w, sized.h);
 }
 
+double MainWindowView::fitting_scale() const {
+  const int band = fullscreen_active() ? controls::layout::caption_band : 0;
+  const double fits = std::min(static_cast<double>(w()) / controls::layout::width,
+                               static_cast<double>(h()) / (controls::layout::height + band));
+  return std::clamp(fits, controls::least_scale, controls::most_scale);
+}
+
 void MainWindowView::lay_out(double scale) {
   const controls::Rect layout = client_area(scale);
-  const int left = std::max(0, (w() - layout.w) / 2), top = std::max(0, (h() - layout.h) / 2);
+  const int band = fullscreen_active() ? controls::scaled(controls::layout::caption_band, scale) : 0;
+  const int left = std::max(0, (w() - layout.w) / 2);
+  const int top = band + std::max(0, (h() - band - layout.h) / 2);
   for (ScaledView* view : views_) view->lay_out(scale, left, top);
+  caption_band_->resize(0, top - band, w(), band);
+  caption_band_->labelsize(controls::scaled(controls::layout::caption_band_text, scale));
+  fullscreen_active() ? caption_band_->show() : caption_band_->hide();
   if (scale != std::exchange(scale_, scale)) refit_.sizes_changed();
   // The icon changes by quarters, not at every size of a drag.
   const double icon_scale = controls::to_quarter(scale);

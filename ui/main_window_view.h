@@ -1,5 +1,6 @@
 #pragma once
 
+#include <FL/Fl_Box.H>
 #include <FL/Fl_Double_Window.H>
 
 #include <vector>
@@ -21,6 +22,7 @@ class MainWindowView : public Fl_Double_Window, public KeysOncePerPress {
   MainWindowView(controls::MainWindow& window, double scale);
   ~MainWindowView() override;
 
+  void show() override;
   void resize(int x, int y, int w, int h) override;
   // The scale the controls are laid out at now.
   double scale() const { return scale_; }
@@ -30,14 +32,20 @@ class MainWindowView : public Fl_Double_Window, public KeysOncePerPress {
 
  private:
   void create_controls();
+  // Shows the game's caption as the window's title.
+  void show_caption();
   // Ctrl+plus, Ctrl+minus and Ctrl+0 step the scale; F11 toggles
   // fullscreen. Says whether the key was one of them.
   bool scale_key();
   // Sizes the window for the scale; in fullscreen the layout takes it as far
   // as it fits.
   void rescale(double scale);
-  // Lays the controls out at the scale, centred in the client area.
+  // Lays the controls out at the scale, centred in the client area below
+  // the caption band, which only fullscreen shows.
   void lay_out(double scale);
+  // The largest scale at which the layout, and in fullscreen the caption
+  // band above it, fits the client area, within the scale bounds.
+  double fitting_scale() const;
 
   controls::MainWindow& window_;
   FolderInput folder_input_{window_};
@@ -46,9 +54,13 @@ class MainWindowView : public Fl_Double_Window, public KeysOncePerPress {
   double sized_for_;
   // What Ctrl+0 goes back to.
   double start_scale_;
+  // Below half the starting scale the window's text could no longer be
+  // read: the window is never made smaller than the layout at it.
+  double least_scale_;
   double scale_ = 0;
   double icon_scale_ = 0;
   std::vector<ScaledView*> views_;
+  Fl_Box* caption_band_;
   PictureRefit refit_{window_};
 };
 

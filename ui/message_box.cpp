@@ -11,6 +11,7 @@
 
 #include "controls/layout.h"
 #include "core/encoding.h"
+#include "core/translation.h"
 #include "ui/colours.h"
 #include "ui/fonts.h"
 #include "ui/held_keys.h"
@@ -113,7 +114,7 @@ void show_message_box(const core::Text& title, const core::Text& text, core::Box
   message_box->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
   auto* ok = new Fl_Button(width - margin / 2 - button_width, body_height + button_gap,
                            button_width, button_height);
-  ok->copy_label(core::utf8_from_text("确定").c_str());
+  ok->copy_label(core::utf8_from_text(core::translated(u8"确定")).c_str());
   ok->labelfont(fonts().default_face);
   ok->labelsize(font_size);
   ok->callback([](Fl_Widget*, void* window) { static_cast<Fl_Window*>(window)->hide(); }, &box);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "app/tests/desktop.h"
@@ -61,6 +62,24 @@ class Folders : public testing::Test {
     return {std::istreambuf_iterator<char>(file), {}};
   }
   void refresh(const Game& game) const { game.click(167 + 40, 576 + 16); }
+  // Closes the box about a picture folder, once it has come up; false when
+  // none came.
+  static bool close_folder_box() {
+    const std::string box = window_named(utf8(u8"图片文件夹"));
+    if (box.empty()) return false;
+    std::system(("xdotool windowfocus --sync " + box + " key Return").c_str());
+    settle();
+    return window_named(utf8(u8"图片文件夹"), 0).empty();
+  }
+  // Chooses the folder the chooser opens in, as Enter in it does.
+  static void choose_where_the_chooser_opens(const Game& game) {
+    game.focus();
+    std::system("xdotool key ctrl+o");
+    const std::string chooser = window_named(utf8(u8"选择图片文件夹"));
+    ASSERT_FALSE(chooser.empty()) << "no folder chooser";
+    std::system(("xdotool windowfocus --sync " + chooser + " key Return").c_str());
+    settle(1000);
+  }
 
   TempFolder top_, config_;
   const fs::path mine_ = top_.path / utf8(u8"我的 照片");
@@ -132,10 +151,12 @@ TEST_F(Folders, AStartPlaysTheRememberedFolderWhileItIsThere) {
     EXPECT_EQ(game.wait_for_exit(), 0);
     EXPECT_EQ(settings(), "pictures=" + mine_.string() + "\n");
   }
-  // Gone: the sample pictures beside the program, and one line that says so.
+  // Gone: the sample pictures beside the program, and one line and a box
+  // that say so.
   fs::remove_all(mine_);
   Game game(QUEMIRA_EXECUTABLE, top_.path);
   ASSERT_TRUE(game.has_window());
+  EXPECT_TRUE(close_folder_box());
   refresh(game);
   EXPECT_EQ(cells_of_colour(game.screenshot("remembered-gone"), beside), 16);
   game.focus();
@@ -144,6 +165,111 @@ TEST_F(Folders, AStartPlaysTheRememberedFolderWhileItIsThere) {
   const std::string errors = game.errors();
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
   EXPECT_NE(errors.find(mine_.string()), std::string::npos) << errors;
+}
+
+// The chooser opens in the folder playing when the player named it, else in
+// the desktop's pictures folder.
+TEST_F(Folders, TheChooserOpensInTheFolderPlayingElseInThePicturesFolder) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  std::ofstream(config_.path / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"" << mine_.string() << "\"\n";
+  Game game(QUEMIRA_EXECUTABLE, top_.path);
+  ASSERT_TRUE(game.has_window());
+  refresh(game);
+  ASSERT_EQ(cells_of_colour(game.screenshot("samples"), beside), 16);
+  choose_where_the_chooser_opens(game);
+  EXPECT_EQ(cells_of_colour(game.screenshot("pictures-folder"), own), 16);
+
+  const fs::path other = top_.path / utf8(u8"别的");
+  fs::create_directories(other);
+  for (int k = 0; k < 16; ++k) write_solid_bmp(other / (std::to_string(k) + ".bmp"), beside);
+  XdndSource source;
+  source.drop(game.window(), file_uri(other) + "\r\n");
+  settle(1000);
+  ASSERT_EQ(cells_of_colour(game.screenshot("dropped"), beside), 16);
+  choose_where_the_chooser_opens(game);
+  EXPECT_EQ(cells_of_colour(game.screenshot("playing-folder"), beside), 16);
+  EXPECT_EQ(settings().find(mine_.string()), std::string::npos) << settings();
+  game.focus();
+  game.key("Escape");
+  EXPECT_EQ(game.wait_for_exit(), 0);
+}
+
+// However a folder with no picture below it arrives, it is refused: the
+// folder playing before goes on, and the settings stay as they were.
+TEST_F(Folders, AFolderWithoutPicturesIsRefusedWhicheverWayItArrives) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  const fs::path empty = top_.path / utf8(u8"空的");
+  fs::create_directories(empty / utf8(u8"笔记"));
+  std::ofstream(empty / utf8(u8"笔记/说明.txt")) << "no picture";
+  fs::create_directories(config_.path / "quemira");
+  const std::string remembered = "pictures=" + mine_.string() + "\n";
+  std::ofstream(config_.path / "quemira/settings") << remembered;
+  std::ofstream(config_.path / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"" << empty.string() << "\"\n";
+
+  {
+    SCOPED_TRACE("--pictures");
+    const std::string command = std::string("'" QUEMIRA_EXECUTABLE "' --pictures '") +
+                                empty.string() + "' 2>'" + (top_.path / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+    std::ifstream file(top_.path / "err");
+    const std::string said{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_NE(said.find(utf8(u8"这个文件夹里没有图片：") + empty.string() + "\n"), std::string::npos)
+        << said;
+    EXPECT_EQ(settings(), remembered);
+  }
+
+  Game game(QUEMIRA_EXECUTABLE, top_.path);
+  ASSERT_TRUE(game.has_window());
+  refresh(game);
+  ASSERT_EQ(cells_of_colour(game.screenshot("remembered"), own), 16);
+  const struct {
+    const char* way;
+    std::function<void()> name_the_folder;
+  } ways[] = {
+      {"chooser",
+       [&] {
+         // It opens in the folder playing, the player's own: out to the
+         // desktop's pictures folder, which is empty.
+         game.focus();
+         std::system("xdotool key ctrl+o");
+         const std::string chooser = window_named(utf8(u8"选择图片文件夹"));
+         ASSERT_FALSE(chooser.empty());
+         std::system(("xdotool windowfocus --sync " + chooser + " key ctrl+l").c_str());
+         settle();
+         std::system(("xdotool type --delay 20 '" + empty.string() + "/'").c_str());
+         std::system("xdotool key Return");
+         settle(1000);
+       }},
+      {"drop", [&] { XdndSource().drop(game.window(), file_uri(empty) + "\r\n"); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    way.name_the_folder();
+    EXPECT_TRUE(close_folder_box());
+    EXPECT_EQ(cells_of_colour(game.screenshot("refused"), own), 16);
+    refresh(game);
+    EXPECT_EQ(cells_of_colour(game.screenshot("refused-refreshed"), own), 16);
+    EXPECT_EQ(settings(), remembered);
+  }
+  game.focus();
+  game.key("Escape");
+  EXPECT_EQ(game.wait_for_exit(), 0);
+
+  {
+    SCOPED_TRACE("remembered");
+    std::ofstream(config_.path / "quemira/settings") << "pictures=" << empty.string() << "\n";
+    Game remembered_empty(QUEMIRA_EXECUTABLE, top_.path);
+    ASSERT_TRUE(remembered_empty.has_window());
+    EXPECT_TRUE(close_folder_box()) << "said at start";
+    refresh(remembered_empty);
+    EXPECT_EQ(cells_of_colour(remembered_empty.screenshot("remembered-empty"), beside), 16);
+    EXPECT_EQ(settings(), "pictures=" + empty.string() + "\n");
+    remembered_empty.focus();
+    remembered_empty.key("Escape");
+    EXPECT_EQ(remembered_empty.wait_for_exit(), 0);
+    EXPECT_NE(remembered_empty.errors().find(empty.string()), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "app/tests/desktop.h"
@@ -59,6 +60,12 @@ TEST(Installed, TreePlaysTheSamplesFromItsCommandAndWritesNothing) {
         usr / "share/metainfo" / (id + ".metainfo.xml"), usr / "share/man/man6/quemira.6.gz",
         usr / "share/doc/quemira/copyright", usr / "share/doc/quemira/changelog.gz"})
     EXPECT_TRUE(fs::is_regular_file(file)) << file;
+  // A launcher whose PATH lacks the folder of programs still finds the game.
+  std::ifstream entry(usr / "share/applications" / (id + ".desktop"));
+  std::string line, exec;
+  while (std::getline(entry, line))
+    if (line.starts_with("Exec=")) exec = line.substr(5);
+  EXPECT_TRUE(exec.starts_with('/') && exec.ends_with("/" QUEMIRA_BINDIR "/quemira")) << exec;
   for (int size : {16, 32, 48, 64, 128, 256}) {
     const std::string place = std::to_string(size) + "x" + std::to_string(size);
     const auto icon = read_png(usr / "share/icons/hicolor" / place / "apps" / (id + ".png"));

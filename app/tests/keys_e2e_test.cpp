@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -153,6 +154,134 @@ TEST_F(KeyboardPlay, AHeldKeyActsOncePerPress) {
   game().key("b");
   game().key("1");
   EXPECT_FALSE(player().confirm("Return", "Escape").empty()) << "the second 1 was taken for held";
+}
+
+// With the keyboard following the pointer, as on desktops that focus the
+// window under it, a key let go with the pointer outside the game is never
+// told to the game's windows, nor does the game get the focus back: the
+// server's key map, looked at while the key counts as held, keeps the next
+// press from being taken for a repeat.
+TEST_F(KeyboardPlay, AKeyLetGoWithThePointerElsewhereActsAtItsNextPress) {
+  if (Display* display = XOpenDisplay(nullptr)) {
+    XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
+  }
+  game().point_at(300, 300);
+  std::system("xdotool keydown F5");
+  settle(1000);
+  std::system("xdotool mousemove 0 0");
+  settle();
+  std::system("xdotool keyup F5");
+  settle();
+  game().point_at(300, 300);
+  settle();
+  ASSERT_TRUE(board_shown(game()));
+  game().key("Return");
+  ASSERT_FALSE(board_shown(game())) << "Start showed no turn";
+  game().key("F5");
+  settle(500);
+  EXPECT_TRUE(board_shown(game())) << "the second F5 was taken for held";
+  game().focus();
+}
+
+// Only the game's own windows take a held key once: in a plain toolkit
+// window, the folder chooser where GTK is missing, it repeats as anywhere.
+TEST(PlainWindows, AHeldKeyRepeatsInTheToolkitsFolderChooser) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  if (Display* display = XOpenDisplay(nullptr)) {
+    XAutoRepeatOn(display);
+    XCloseDisplay(display);
+  }
+  TempFolder folder, config;
+  write_colour_board(folder.path);
+  // The chooser opens in the desktop's pictures folder, forty folders long.
+  for (int i = 10; i < 50; ++i) fs::create_directories(folder.path / "many" / std::to_string(i));
+  std::ofstream(config.path / "user-dirs.dirs")
+      << "XDG_PICTURES_DIR=\"" << (folder.path / "many").string() << "\"\n";
+  const ScopedVariable config_home("XDG_CONFIG_HOME", config.path.string());
+  // An address-sanitized game takes the preload too.
+  const ScopedVariable preload("LD_PRELOAD", WITHOUT_GTK);
+  const ScopedVariable link_order("ASAN_OPTIONS", "verify_asan_link_order=0");
+  Game game(QUEMIRA_EXECUTABLE, folder.path);
+  ASSERT_TRUE(game.has_window());
+  game.focus();
+  game.key("ctrl+o");
+  const std::string chooser = window_named(utf8(u8"选择图片文件夹"));
+  ASSERT_FALSE(chooser.empty()) << "no folder chooser";
+  const auto shot = [&](const char* name) {
+    const std::string path = (folder.path / name).string();
+    std::system(("import -window " + chooser + " " + path).c_str());
+    return read_png(path).value_or(Screenshot{});
+  };
+  // The first folder picked in the list, then Down held: every repeat steps
+  // on, and the list scrolls down from its top.
+  std::system(("xdotool windowfocus --sync " + chooser + " mousemove --window " + chooser +
+               " 100 75 click 1 mousemove 0 0")
+                  .c_str());
+  settle();
+  const Screenshot picked = shot("picked.png");
+  std::system("xdotool keydown Down");
+  settle(2000);
+  std::system("xdotool keyup Down");
+  settle();
+  const Screenshot held = shot("held.png");
+  std::system(("xdotool windowfocus --sync " + chooser + " key Escape").c_str());
+  ASSERT_EQ(held.width, picked.width);
+  int changed = 0;
+  for (int y = 48; y < 64; ++y)
+    for (int x = 12; x < 200; ++x) changed += !(held.at(x, y) == picked.at(x, y));
+  EXPECT_GT(changed, 50) << "the held key did not repeat: the list's top stayed";
+  game.focus();
+  game.key("Escape");
+  EXPECT_EQ(game.wait_for_exit(), 0);
+}
+
+// Screenshots of the whole screen, for a fullscreen window: without a window
+// manager the toolkit makes it anew, under another id.
+Screenshot screen(const TempFolder& folder) {
+  const std::string path = (folder.path / "screen.png").string();
+  std::system(("import -window root " + path).c_str());
+  return read_png(path).value_or(Screenshot{});
+}
+
+// The band above the board that a fullscreen window draws its caption in, at
+// the scale a 1280 x 1024 screen gives the layout with it.
+int ink_in_caption_band(const Screenshot& shot) {
+  return shot.width * 38 - shot.count(0, 0, shot.width, 38, face);
+}
+
+TEST_F(KeyboardPlay, InFullscreenTheTallyIsDrawnAboveTheBoard) {
+  TempFolder shots;
+  const int target = player().new_turn("F5", "Return");
+  ASSERT_GE(target, 1);
+  game().key("F11");
+  const std::string fullscreen =
+      output_of("xdotool search --onlyvisible --name '^Quemira' | head -1");
+  std::system(("xdotool windowfocus --sync " + fullscreen).c_str());
+  const Screenshot before = screen(shots);
+  ASSERT_EQ(before.width, 1280);
+  EXPECT_GT(ink_in_caption_band(before), 200) << "no caption drawn";
+  EXPECT_EQ(before.count(0, 38, 1280, 1, face), 1280) << "the layout starts below the band";
+
+  game().key(row_key(target));
+  game().key(column_key(target));
+  game().key("Return");
+  ASSERT_FALSE(window_named(result_box).empty());
+  game().key("Return");
+  const Screenshot after = screen(shots);
+  EXPECT_EQ(output_of("xdotool getwindowname " + fullscreen),
+            utf8(u8"Quemira（猜图次数：1  猜对：1  猜错：0）"));
+  int changed = 0;
+  for (int y = 0; y < 38; ++y)
+    for (int x = 0; x < after.width; ++x) changed += !(after.at(x, y) == before.at(x, y));
+  EXPECT_GT(changed, 20) << "the tally drawn did not follow the caption";
+
+  // Back at its size the window shows no band, the board where it was.
+  game().key("F11");
+  const std::string window = output_of("xdotool search --onlyvisible --name '^Quemira' | head -1");
+  EXPECT_EQ(output_of("xdotool getwindowgeometry " + window + " | grep Geometry"),
+            "  Geometry: 531x614");
 }
 
 TEST_F(KeyboardPlay, TabMovesAFocusFrameAmongTheShownButtonsSpacePressesBoxesGiveItBack) {

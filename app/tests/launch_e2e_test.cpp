@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "app/tests/desktop.h"
 
@@ -9,6 +10,22 @@ namespace {
 
 const Rgb white{255, 255, 255}, face{240, 240, 240}, frame{100, 100, 100}, red{255, 0, 0},
     blue{0, 0, 255}, magenta{255, 0, 255};
+
+// Tools and window lists that read only the window's title properties of the
+// X conventions show the caption as the player reads it.
+TEST(Launch, TheTitlePropertiesHoldTheCaptionForEveryTool) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  TempFolder folder;
+  Game game(QUEMIRA_EXECUTABLE, folder.path);
+  ASSERT_TRUE(game.has_window());
+  const std::string caption =
+      reinterpret_cast<const char*>(u8"\"Quemira（猜图次数：0  猜对：0  猜错：0）\"");
+  for (const std::string property : {"WM_NAME", "WM_ICON_NAME", "_NET_WM_NAME"}) {
+    const std::string shown =
+        output_of("LC_ALL=C.UTF-8 xprop -id " + game.window() + " " + property);
+    EXPECT_EQ(shown.substr(shown.find(" = ") + 3), caption) << shown;
+  }
+}
 
 TEST(Launch, EmptyBoardUnderTheRunningCaptionUntilEscCloses) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";

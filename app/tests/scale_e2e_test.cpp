@@ -24,19 +24,20 @@ bool same_pixels(const Screenshot& shot, int x, int y, const Screenshot& part) {
   return true;
 }
 
-// The layout at scale s, centred in a client area the size of the shot: the
-// board's outer frame lines stand where the game's rounding puts them, and
-// everything around the layout is bare face colour.
-void expect_layout(const Screenshot& shot, double s) {
+// The layout at scale s, centred in a client area the size of the shot below
+// a band of that height: the board's outer frame lines stand where the game's
+// rounding puts them, and everything around the layout but the band is bare
+// face colour.
+void expect_layout(const Screenshot& shot, double s, int band = 0) {
   const auto edge = [s](int at) { return static_cast<int>(std::lround(at * s)); };
-  const int x = (shot.width - edge(531)) / 2, y = (shot.height - edge(614)) / 2;
+  const int x = (shot.width - edge(531)) / 2, y = band + (shot.height - band - edge(614)) / 2;
   const int left = x + edge(33), top = y + edge(31);
   const int right = x + edge(396 + 115), bottom = y + edge(441 + 130);
   EXPECT_EQ(shot.at(left, top), frame);
   EXPECT_EQ(shot.at(right - 1, bottom - 1), frame);
   EXPECT_EQ(shot.at(left - 1, top - 1), face);
   EXPECT_EQ(shot.at(right, bottom), face);
-  const int around[][4] = {{0, 0, shot.width, y},
+  const int around[][4] = {{0, band, shot.width, y - band},
                            {0, y + edge(614), shot.width, shot.height - y - edge(614)},
                            {0, 0, x, shot.height},
                            {x + edge(531), 0, shot.width - x - edge(531), shot.height}};
@@ -80,14 +81,15 @@ TEST(Scale, ALargerWindowScalesTheLayoutToFitCentredAndTheKeysStepIt) {
   }
   game.key("ctrl+0");
 
-  // Fullscreen on a 1280 x 1024 screen: the height decides.
+  // Fullscreen on a 1280 x 1024 screen: the height decides, with the band
+  // above the layout where the caption shows.
   game.key("F11");
   const std::string root = folder.path / "root.png";
   std::system(("import -window root " + root).c_str());
   const std::optional<Screenshot> screen = read_png(root);
   ASSERT_TRUE(screen);
   ASSERT_EQ(screen->width, 1280);
-  expect_layout(*screen, 1024.0 / 614);
+  expect_layout(*screen, 1024.0 / (614 + 24), 39);
 }
 
 // Whether cell A1 at its place at that scale shows the photo rendered at
@@ -156,6 +158,7 @@ int field(const std::string& shell, const std::string& name) {
 TEST(Scale, TheHelpBoxIsDrawnAtTheWindowsScale) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
   TempFolder folder;
+  write_solid_bmp(folder.path / "picture.bmp", white);
   const std::string one = help_box_geometry(folder.path, "1");
   const std::string larger = help_box_geometry(folder.path, "1.5");
   ASSERT_GT(field(one, "WIDTH"), 0) << one;
@@ -195,6 +198,16 @@ TEST(Scale, DesktopAtTwiceTheDotsDrawsTheWindowTwiceAsLargeWithPicturesDecodedTo
   EXPECT_TRUE(
       shows_rendered(game.screenshot("board"), photo, 66 + 2, 62 + 2, 226, 256, folder.path))
       << "cell A1 shows the photo decoded at 226 x 256";
+
+  // Neither the window manager nor the keys take the window below half its
+  // starting size, where its text would be too small to read.
+  EXPECT_NE(output_of("xprop -id " + game.window() + " WM_NORMAL_HINTS")
+                .find("program specified minimum size: 531 by 614"),
+            std::string::npos);
+  game.focus();
+  for (int step = 0; step < 6; ++step) game.key("ctrl+minus");
+  EXPECT_EQ(output_of("xdotool getwindowgeometry " + game.window() + " | grep Geometry"),
+            "  Geometry: 531x614");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/encoding.h"
 #include "library/tests/temporary_tree.h"
@@ -133,7 +134,9 @@ TEST_F(Settings, ALongFolderIsRememberedWholeAndOneTooLongForTheFileIsRefused) {
 
   testing::internal::CaptureStderr();
   EXPECT_FALSE(remember_folder(file(), core::concat("/", std::string(8192, 'd'))));
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot remember"), std::string::npos);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                reinterpret_cast<const char*>(u8"记不住这个图片文件夹")),
+            std::string::npos);
   EXPECT_EQ(remembered_folder(file()), near_the_limit) << "the settings as they were";
 }
 
@@ -155,7 +158,8 @@ TEST_F(Settings, APlaceThatCannotBeWrittenLosesTheMemoryAlone) {
     EXPECT_FALSE(remember_folder(c.file, photos)) << c.what;
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.what << ": " << said;
-    EXPECT_NE(said.find("cannot remember the picture folder"), std::string::npos) << said;
+    EXPECT_NE(said.find(reinterpret_cast<const char*>(u8"记不住这个图片文件夹")), std::string::npos)
+        << said;
   }
   // Made, written and then not renamed over the folder: removed again.
   EXPECT_EQ(std::distance(fs::directory_iterator(top_ / "taken/quemira"), {}), 1)
@@ -166,36 +170,48 @@ TEST_F(Settings, APlaceThatCannotBeWrittenLosesTheMemoryAlone) {
   EXPECT_EQ(remembered_folder(file()), std::nullopt) << "a name with a line break";
 }
 
-TEST_F(Settings, AStartWithoutPicturesPlaysTheRememberedFolderWhileItIsThere) {
+TEST_F(Settings, AStartWithoutPicturesPlaysTheRememberedFolderWhileItHasPictures) {
   const core::Text photos = folder(u8"照片");
+  const std::string picture = core::utf8_from_text(photos) + "/" + reinterpret_cast<const char*>(u8"海/浪.png");
+  fs::create_directories(fs::path(picture).parent_path());
+  std::ofstream(picture) << "a picture file";
   const library::PictureRoot beside = library::root_beside_program();
 
   testing::internal::CaptureStderr();
-  EXPECT_EQ(root_at_start(std::nullopt).path, beside.path);
-  EXPECT_EQ(root_at_start(file()).path, beside.path);
+  EXPECT_EQ(root_at_start(std::nullopt).root.path, beside.path);
+  EXPECT_EQ(root_at_start(file()).root.path, beside.path);
+  EXPECT_EQ(root_at_start(file()).notice, std::nullopt) << "nothing remembered";
   ASSERT_TRUE(remember_folder(file(), photos));
-  const library::PictureRoot remembered = root_at_start(file());
-  EXPECT_EQ(remembered.path, photos + "/");
-  EXPECT_EQ(remembered.chosen_by, library::PictureRoot::ChosenBy::player);
+  const StartingRoot remembered = root_at_start(file());
+  EXPECT_EQ(remembered.root.path, photos + "/");
+  EXPECT_EQ(remembered.root.chosen_by, library::PictureRoot::ChosenBy::player);
+  EXPECT_EQ(remembered.notice, std::nullopt);
   write(core::concat("pictures=", core::utf8_from_text(photos), "\r\n"));
-  EXPECT_EQ(root_at_start(file()).path, photos + "/") << "a line ended by CR LF";
+  EXPECT_EQ(root_at_start(file()).root.path, photos + "/") << "a line ended by CR LF";
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
   // Deeper than the longest path the system takes whole.
   const library::TemporaryTree tree;
-  const core::Text deep = tree.make_deep_folder("深", 5000, {});
+  const core::Text deep = tree.make_deep_folder("深", 5000, {{"a.png", "a picture file"}});
   ASSERT_TRUE(remember_folder(file(), deep));
-  EXPECT_EQ(root_at_start(file()).path, deep + "/");
-
+  EXPECT_EQ(root_at_start(file()).root.path, deep + "/");
   ASSERT_TRUE(remember_folder(file(), photos));
-  fs::remove(core::utf8_from_text(photos));
-  testing::internal::CaptureStderr();
-  const library::PictureRoot gone = root_at_start(file());
-  const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(gone.path, beside.path);
-  EXPECT_EQ(gone.chosen_by, library::PictureRoot::ChosenBy::program);
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-  EXPECT_NE(said.find(core::utf8_from_text(photos)), std::string::npos) << said;
+
+  // Its pictures gone, then the folder itself: the player hears of it once on
+  // standard error and once in a box, naming the folder.
+  for (const auto& lose : std::vector<std::function<void()>>{
+           [&] { fs::remove(picture); }, [&] { fs::remove_all(core::utf8_from_text(photos)); }}) {
+    lose();
+    testing::internal::CaptureStderr();
+    const StartingRoot gone = root_at_start(file());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gone.root.path, beside.path);
+    EXPECT_EQ(gone.root.chosen_by, library::PictureRoot::ChosenBy::program);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(core::utf8_from_text(photos)), std::string::npos) << said;
+    ASSERT_TRUE(gone.notice);
+    EXPECT_NE(gone.notice->find(photos), core::Text::npos);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,30 +37,35 @@ TEST(PicturesPreparedAside, EventsAreHandledWhileASlowPictureIsPreparedThenAllAp
     const std::array<PictureBox*, 3> boxes = {&window.cells[0], &window.cells[1], &window.cells[2]};
     for (PictureBox* box : boxes) box->set_picture(bytes("old"));
 
-    std::promise<void> event_handled;
-    const std::shared_future<void> released = event_handled.get_future().share();
-    std::promise<void> slow_finishing;
-    std::atomic<bool> slow_done{false};
+    // The slow picture's own, as it may end after the window is closed.
+    struct Slow {
+      std::promise<void> release;
+      std::promise<void> finishing;
+      std::atomic<bool> done{false};
+    };
+    const auto slow = std::make_shared<Slow>();
+    const std::shared_future<void> released = slow->release.get_future().share();
+    std::future<void> finishing = slow->finishing.get_future();
     int events = 0;
     bool slow_pending_at_first_event = false;
     bool boxes_unchanged_meanwhile = true;
     bool closed = false;
     core::platform().process_pending_events = [&] {
       if (events++ == 0) {
-        slow_pending_at_first_event = !slow_done;
-        event_handled.set_value();
+        slow_pending_at_first_event = !slow->done;
+        slow->release.set_value();
         if (closed_meanwhile) {
-          slow_finishing.get_future().wait();
+          finishing.wait();
           closed = true;
         }
       }
       for (const PictureBox* box : boxes) boxes_unchanged_meanwhile &= picture_of(*box) == "old";
     };
     // Bounded, so that a fill that handles no events fails rather than hangs.
-    const auto slow_bytes = [&] {
+    const auto slow_bytes = [slow, released] {
       released.wait_for(std::chrono::seconds(10));
-      slow_done = true;
-      slow_finishing.set_value();
+      slow->done = true;
+      slow->finishing.set_value();
       return bytes("b");
     };
     const std::vector<PictureOrder> orders = {{boxes[0], [] { return bytes("a"); }},
@@ -81,6 +87,33 @@ TEST(PicturesPreparedAside, EventsAreHandledWhileASlowPictureIsPreparedThenAllAp
         << what;
   }
   core::platform() = saved;
+}
+
+// A read from a slow or dead mount may not return for seconds, or ever: once
+// the window is closed, nothing waits for it. What the read touches is its
+// own, as it ends after the test has.
+TEST(PicturesPreparedAside, AClosedWindowLeavesAHangingReadBehind) {
+  struct Read {
+    std::promise<void> release;
+    std::promise<void> returned;
+  };
+  const auto read = std::make_shared<Read>();
+  const std::shared_future<void> released = read->release.get_future().share();
+  std::future<void> returned = read->returned.get_future();
+  MainWindow window;
+  window.cells[0].set_picture(bytes("old"));
+  const std::vector<PictureOrder> orders = {{&window.cells[0], [read, released] {
+                                               released.wait_for(std::chrono::seconds(10));
+                                               read->returned.set_value();
+                                               return bytes("late");
+                                             }}};
+
+  EXPECT_FALSE(set_pictures_prepared_aside(orders, 1, [] { return true; }));
+  EXPECT_EQ(returned.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
+      << "waited for the read";
+  EXPECT_EQ(picture_of(window.cells[0]), "old");
+  read->release.set_value();
+  EXPECT_EQ(returned.wait_for(std::chrono::seconds(10)), std::future_status::ready);
 }
 
 }  // namespace

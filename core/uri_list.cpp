@@ -101,13 +101,17 @@ std::vector<std::string> local_paths(std::string_view uri_list, std::string_view
   return paths;
 }
 
+std::string folder_holding(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == 0 ? "/" : std::string(path.substr(0, slash));
+}
+
 std::optional<std::string> dropped_folder(std::string_view uri_list) {
   char host_name[HOST_NAME_MAX + 1] = {};
   if (gethostname(host_name, sizeof host_name - 1) != 0) host_name[0] = '\0';
   for (const std::string& path : local_paths(uri_list, host_name)) {
     if (is_folder(path)) return path;
-    const std::size_t slash = path.find_last_of('/');
-    const std::string holder = slash == 0 ? "/" : path.substr(0, slash);
+    const std::string holder = folder_holding(path);
     if (exists(path) && is_folder(holder)) return holder;
   }
   return std::nullopt;

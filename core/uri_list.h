@@ -16,6 +16,10 @@ namespace quemira::core {
 // or NUL escape and a path with a ".." part are left out.
 std::vector<std::string> local_paths(std::string_view uri_list, std::string_view host_name);
 
+// The folder that holds what an absolute path names: "/" for what lies in it
+// directly.
+std::string folder_holding(std::string_view path);
+
 // The folder a drop stands for: the first of its local paths that is a
 // folder, or that exists and lies in one (a dropped file stands for the
 // folder that holds it). Nothing when no path leads to a folder.

@@ -6,8 +6,17 @@
 #include <limits>
 
 #include "picture/animation_timer.h"
+#include "picture/decode/gif.h"
 #include "picture/gif_animation.h"
 #include "picture/manual_animation_clock.h"
+
+// A GIF is composed at the scale of its logical screen and stretched to the
+// box for every frame kept, so a few bytes that name a screen of millions of
+// pixels cost the fuzzer far more than any other input while reaching no
+// code that a small screen does not. Such screens are probed from the header
+// and left out; a screen past the decoder's own cap is still decoded, to be
+// refused.
+inline constexpr std::int64_t most_screen_pixels_played = std::int64_t{1} << 16;
 
 // Moves the clock on by any span, in steps it takes.
 inline void advance_by(quemira::picture::ManualAnimationClock& clock, std::int64_t milliseconds) {
@@ -26,6 +35,10 @@ inline void advance_by(quemira::picture::ManualAnimationClock& clock, std::int64
 // one shown.
 inline void play_gif(quemira::picture::decode::Bytes data) {
   namespace picture = quemira::picture;
+  if (const auto probed = picture::decode::GifReader::open(data);
+      probed && std::int64_t{(*probed)->screen_width()} * (*probed)->screen_height() >
+                    most_screen_pixels_played)
+    return;
   const auto animation =
       picture::decode_gif_animation(data, 16, 16, picture::white, picture::Resampling::smooth);
   if (!animation) return;

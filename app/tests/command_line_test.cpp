@@ -111,9 +111,9 @@ TEST_F(CommandLine, EachOptionEndsAsItShouldWithoutAWindow) {
   fs::create_directories(no_pictures / "notes/.cache");
   std::ofstream(no_pictures / "notes/read-me.txt") << "no picture";
   std::ofstream(no_pictures / "notes/.cache/thumbnail.png") << "hidden";
-  // "图片" in code page 936 bytes, as an archive from a Chinese system leaves
+  // "照片" in code page 936 bytes, as an archive from a Chinese system leaves
   // it: no UTF-8, yet a folder like any other.
-  const fs::path code_page_936 = scratch_ / "\xcd\xbc\xc6\xac";
+  const fs::path code_page_936 = scratch_ / "\xd5\xd5\xc6\xac";
   fs::create_directories(code_page_936 / "cats");
   std::ofstream(code_page_936 / "cats/cat.gif") << "a picture file";
   std::ofstream(scratch_ / "file.txt") << "not a folder";
@@ -166,6 +166,7 @@ TEST_F(CommandLine, EachOptionEndsAsItShouldWithoutAWindow) {
       // A good folder is taken, and the game goes on to its window.
       {{"--pictures", pictures.string()}, chinese, 255, "", window_failure},
       {{"--pictures=" + pictures.string()}, chinese, 255, "", window_failure},
+      {{"--scale", "0.5"}, chinese, 255, "", window_failure},  // both bounds belong to the range
       {{"--scale", "1.5"}, chinese, 255, "", window_failure},
       {{"--scale", "1.5"}, {"LANG=de_DE.UTF-8"}, 255, "", window_failure},
       {{"--scale=4"}, chinese, 255, "", window_failure},

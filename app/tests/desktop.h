@@ -263,12 +263,14 @@ class PrivateDisplay {
 class Game {
  public:
   // Copies the executable into `folder`, so that the folder's 图片/ is the
-  // one it plays from, and starts it. What it writes to standard error goes
-  // to a file there.
-  Game(const fs::path& executable, const fs::path& folder) : errors_(folder / "stderr.txt") {
+  // one it plays from, and starts it with these arguments. What it writes to
+  // standard error goes to a file there.
+  Game(const fs::path& executable, const fs::path& folder,
+       const std::vector<std::string>& arguments = {})
+      : errors_(folder / "stderr.txt") {
     const fs::path copy = folder / "quemira";
     fs::copy_file(executable, copy, fs::copy_options::overwrite_existing);
-    start(copy, {});
+    start(copy, arguments);
   }
   // Starts the program where it is, with these arguments; its standard error
   // stays the test's.

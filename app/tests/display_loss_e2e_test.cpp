@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/tests/desktop.h"
 #include "app/tests/shown_cursor.h"
@@ -17,6 +20,9 @@ struct Loss {
   std::function<void(PrivateDisplay&, const Game&)> lose;
   // Whether the loss comes while the refresh is still at work.
   bool during_refresh = false;
+  // Whether the player named the picture folder and it lies on a drive that
+  // is slow to read: the refresh walks its whole tree, handling no event.
+  bool named_on_slow_drive = false;
 };
 
 void small_pictures(const fs::path& folder) {
@@ -29,6 +35,13 @@ void small_pictures(const fs::path& folder) {
 void huge_pictures(const fs::path& folder) {
   for (int k = 0; k < 16; ++k)
     write_solid_png(folder / ("colour" + std::to_string(k) + ".png"), 6000, {10 * k, 100, 200});
+}
+
+// Pictures of its own and hundreds of folders below, each of which a slow
+// drive takes a while to read.
+void large_tree(const fs::path& folder) {
+  small_pictures(folder);
+  for (int k = 0; k < 400; ++k) fs::create_directory(folder / ("folder" + std::to_string(k)));
 }
 
 void end_server(PrivateDisplay& display, const Game&) { display.end(); }
@@ -55,6 +68,8 @@ TEST(DisplayLoss, EndsTheGameAtOnceWithTheReasonOnStderr) {
          std::system(("xdotool windowkill " + game.window()).c_str());
        }},
       {"the X server ends during a long refresh", huge_pictures, end_server, true},
+      {"the X server ends while a refresh walks a large named folder", large_tree, end_server,
+       true, true},
   };
   for (const Loss& loss : losses) {
     SCOPED_TRACE(loss.name);
@@ -64,7 +79,21 @@ TEST(DisplayLoss, EndsTheGameAtOnceWithTheReasonOnStderr) {
     const fs::path pictures = folder.path / reinterpret_cast<const char*>(u8"图片/颜色");
     fs::create_directories(pictures);
     loss.pictures(pictures);
-    Game game(QUEMIRA_EXECUTABLE, folder.path);
+    std::vector<std::string> arguments;
+    std::optional<ScopedVariable> slow_drive, sanitizer_options;
+    if (loss.named_on_slow_drive) {
+      arguments = {"--pictures", pictures.string()};
+      slow_drive.emplace("LD_PRELOAD", QUEMIRA_SLOW_FOLDERS);
+      // A game built with AddressSanitizer wants its runtime loaded before
+      // any other library, and the slow drive's comes first.
+      const char* options = std::getenv("ASAN_OPTIONS");
+      sanitizer_options.emplace(
+          "ASAN_OPTIONS",
+          std::string(options ? options : "") + (options ? ":" : "") + "verify_asan_link_order=0");
+    }
+    Game game(QUEMIRA_EXECUTABLE, folder.path, arguments);
+    slow_drive.reset();
+    sanitizer_options.reset();
     ASSERT_TRUE(game.has_window());
     const int refresh_x = 167 + 40, refresh_y = 576 + 16;
     game.point_at(refresh_x, refresh_y);
@@ -74,6 +103,8 @@ TEST(DisplayLoss, EndsTheGameAtOnceWithTheReasonOnStderr) {
     if (loss.during_refresh) {
       ASSERT_TRUE(wait_cursor_since(idle)) << "the refresh never began";
     }
+    // Past the listing of the folder, which handles events, into the walk.
+    if (loss.named_on_slow_drive) settle(1000);
 
     loss.lose(display, game);
     EXPECT_EQ(game.wait_for_exit(1), 255);

@@ -136,10 +136,13 @@ TEST_F(Folders, AStartPlaysTheRememberedFolderWhileItIsThere) {
     EXPECT_EQ(game.wait_for_exit(), 0);
     EXPECT_EQ(game.errors(), "");
   }
-  // --pictures wins for its run, and is not remembered.
+  // --pictures wins for its run, and is not remembered. Its folder is named
+  // in code page 936 bytes ("红色"), no UTF-8, as an archive from a Chinese
+  // system leaves it: the game opens it by those bytes.
   {
-    Game game(QUEMIRA_EXECUTABLE,
-              std::vector<std::string>{"--pictures", (top_.path / utf8(u8"图片")).string()});
+    const fs::path code_page_936 = top_.path / "\xba\xec\xc9\xab";
+    fs::copy(top_.path / utf8(u8"图片"), code_page_936, fs::copy_options::recursive);
+    Game game(QUEMIRA_EXECUTABLE, std::vector<std::string>{"--pictures", code_page_936.string()});
     ASSERT_TRUE(game.has_window());
     refresh(game);
     EXPECT_EQ(cells_of_colour(game.screenshot("pictures-option"), beside), 16);

@@ -93,5 +93,18 @@ TEST_F(Handlers, PlayDuringARefreshDoesNothingAndTheRefreshsBoardStands) {
   EXPECT_NE(state_.answer, "");
 }
 
+TEST_F(Handlers, AFolderNamedInTheWindowRefreshesBehindTheSameGuard) {
+  // Events are handled while the folder is searched for pictures as well,
+  // before its refresh begins: play comes once the refresh shows it is busy.
+  bool busy = false;
+  core::platform().show_wait_cursor = [&busy](bool shown) { busy = shown; };
+  core::platform().process_pending_events = [&] {
+    if (busy && during_refresh_) std::exchange(during_refresh_, nullptr)();
+  };
+  during_refresh_ = [&] { play_everything(); };
+  window_.folder_named(tree_.path("图片/"));
+  expect_refreshs_end_state("played while the named folder was listed");
+}
+
 }  // namespace
 }  // namespace quemira::app

@@ -27,7 +27,9 @@ std::string picture_of(const PictureBox& box) {
 
 // The middle picture is held back until the window has handled an event, as a
 // large picture keeps its worker busy; the calling thread must not wait for it
-// without handling events.
+// without handling events. The window that is closed is closed in the very
+// round of events in which that last picture finishes: what was closed then
+// must still count, though no picture is left to wait for.
 TEST(PicturesPreparedAside, EventsAreHandledWhileASlowPictureIsPreparedThenAllAppearAtOnce) {
   const core::Platform saved = core::platform();
   for (const bool closed_meanwhile : {false, true}) {
@@ -35,30 +37,42 @@ TEST(PicturesPreparedAside, EventsAreHandledWhileASlowPictureIsPreparedThenAllAp
     const std::array<PictureBox*, 3> boxes = {&window.cells[0], &window.cells[1], &window.cells[2]};
     for (PictureBox* box : boxes) box->set_picture(bytes("old"));
 
-    std::promise<void> event_handled;
-    const std::shared_future<void> released = event_handled.get_future().share();
-    std::atomic<bool> slow_done{false};
+    // The slow picture's own, as it may end after the window is closed.
+    struct Slow {
+      std::promise<void> release;
+      std::promise<void> finishing;
+      std::atomic<bool> done{false};
+    };
+    const auto slow = std::make_shared<Slow>();
+    const std::shared_future<void> released = slow->release.get_future().share();
+    std::future<void> finishing = slow->finishing.get_future();
     int events = 0;
     bool slow_pending_at_first_event = false;
     bool boxes_unchanged_meanwhile = true;
+    bool closed = false;
     core::platform().process_pending_events = [&] {
       if (events++ == 0) {
-        slow_pending_at_first_event = !slow_done;
-        event_handled.set_value();
+        slow_pending_at_first_event = !slow->done;
+        slow->release.set_value();
+        if (closed_meanwhile) {
+          finishing.wait();
+          closed = true;
+        }
       }
       for (const PictureBox* box : boxes) boxes_unchanged_meanwhile &= picture_of(*box) == "old";
     };
     // Bounded, so that a fill that handles no events fails rather than hangs.
-    const auto slow_bytes = [&] {
+    const auto slow_bytes = [slow, released] {
       released.wait_for(std::chrono::seconds(10));
-      slow_done = true;
+      slow->done = true;
+      slow->finishing.set_value();
       return bytes("b");
     };
     const std::vector<PictureOrder> orders = {{boxes[0], [] { return bytes("a"); }},
                                               {boxes[1], slow_bytes},
                                               {boxes[2], [] { return bytes("c"); }}};
 
-    const bool set = set_pictures_prepared_aside(orders, 2, [&] { return closed_meanwhile; });
+    const bool set = set_pictures_prepared_aside(orders, 2, [&] { return closed; });
 
     const char* what = closed_meanwhile ? "closed meanwhile" : "left open";
     EXPECT_TRUE(slow_pending_at_first_event) << what;

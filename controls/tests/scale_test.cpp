@@ -32,6 +32,8 @@ TEST(StartScale, TheStrongestUsableRequestRoundedToAQuarter) {
       {"2x", std::nullopt, std::nullopt, 1},
       {std::nullopt, "dpi", std::nullopt, 1},
       {std::nullopt, "-96", std::nullopt, 1},
+      {std::nullopt, "0", std::nullopt, 1},  // no scale at all, not the least one
+      {"0", "0", std::nullopt, 1},
       {std::nullopt, "", std::nullopt, 1},
       {"2", "192", 1.0, 1},  // the option before everything
       {"2", "192", 0.5, 0.5},

@@ -55,6 +55,12 @@ TEST(UriList, NamesTheLocalPathsOfADrop) {
     EXPECT_EQ(local_paths(c.list, "pc1"), c.paths) << testing::PrintToString(c.list);
 }
 
+TEST(UriList, AFileStandsForTheFolderThatHoldsIt) {
+  EXPECT_EQ(folder_holding("/home/me/photo.jpg"), "/home/me");
+  EXPECT_EQ(folder_holding(utf8(u8"/home/me/图片 2025/a b.png")), utf8(u8"/home/me/图片 2025"));
+  EXPECT_EQ(folder_holding("/photo.jpg"), "/");
+}
+
 TEST(UriList, ADropStandsForTheFirstFolderItLeadsTo) {
   char pattern[] = "/tmp/quemira-drop-XXXXXX";
   const std::filesystem::path top = mkdtemp(pattern);

@@ -33,14 +33,9 @@ bool may_be_local(std::string_view line) {
   return lowered.empty() || lowered == "localhost" || lowered == host_name;
 }
 
+// The paths are absolute, so a ".." part always follows a slash.
 bool climbs_up(std::string_view path) {
-  for (std::size_t start = 0; start <= path.size();) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
-    if (path.substr(start, end - start) == "..") return true;
-    start = end + 1;
-  }
-  return false;
+  return path.find("/../") != std::string_view::npos || path.ends_with("/..");
 }
 
 }  // namespace

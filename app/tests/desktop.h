@@ -126,10 +126,12 @@ struct TempFolder {
 };
 
 // A plain 24-bit BMP of one colour: stretched to any size it stays that
-// colour, so a screenshot tells the sixteen pictures apart exactly.
-inline void write_solid_bmp(const fs::path& path, Rgb colour) {
-  constexpr int side = 8;
-  constexpr std::uint32_t row = side * 3, pixels = row * side, offset = 54;
+// colour, so a screenshot tells the sixteen pictures apart exactly. Each row
+// is a whole number of 4-byte words, as BMP rows must be.
+inline void write_solid_bmp(const fs::path& path, Rgb colour, std::uint32_t width = 8,
+                            std::uint32_t height = 8) {
+  constexpr std::uint32_t offset = 54;
+  const std::uint32_t row = (width * 3 + 3) / 4 * 4, pixels = row * height;
   std::vector<std::uint8_t> file(offset + pixels);
   const auto put32 = [&](std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) file[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
@@ -139,17 +141,19 @@ inline void write_solid_bmp(const fs::path& path, Rgb colour) {
   put32(2, offset + pixels);
   put32(10, offset);
   put32(14, 40);
-  put32(18, side);
-  put32(22, side);
+  put32(18, width);
+  put32(22, height);
   file[26] = 1;
   file[28] = 24;
-  for (std::uint32_t i = offset; i < file.size(); i += 3) {
-    file[i] = static_cast<std::uint8_t>(colour.b);
-    file[i + 1] = static_cast<std::uint8_t>(colour.g);
-    file[i + 2] = static_cast<std::uint8_t>(colour.r);
-  }
+  for (std::uint32_t y = 0; y < height; ++y)
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const std::size_t at = offset + y * row + x * 3;
+      file[at] = static_cast<std::uint8_t>(colour.b);
+      file[at + 1] = static_cast<std::uint8_t>(colour.g);
+      file[at + 2] = static_cast<std::uint8_t>(colour.r);
+    }
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(file.data()), file.size());
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
 }
 
 // One picture folder of sixteen colours that all differ, so that a

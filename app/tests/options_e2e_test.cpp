@@ -99,38 +99,13 @@ TEST(PracticeOptions, LookTimeStartsTheTurnWithNoOtherInput) {
   EXPECT_GE(target_cell(shot, board), 1) << "the enlarged picture shows";
 }
 
-// A BMP of one colour, 240 x 60.
-void write_wide_bmp(const fs::path& path, Rgb colour) {
-  constexpr std::uint32_t width = 240, height = 60, offset = 54, pixels = width * height * 3;
-  std::vector<std::uint8_t> file(offset + pixels);
-  const auto put32 = [&](std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-  };
-  file[0] = 'B';
-  file[1] = 'M';
-  put32(2, offset + pixels);
-  put32(10, offset);
-  put32(14, 40);
-  put32(18, width);
-  put32(22, height);
-  file[26] = 1;
-  file[28] = 24;
-  for (std::uint32_t i = offset; i < file.size(); i += 3) {
-    file[i] = static_cast<std::uint8_t>(colour.b);
-    file[i + 1] = static_cast<std::uint8_t>(colour.g);
-    file[i + 2] = static_cast<std::uint8_t>(colour.r);
-  }
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-}
-
 TEST(PracticeOptions, KeepProportionsShowsAWidePictureWholeAcrossTheMiddleOfItsCell) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
   OptionsGame options("keep_proportions=on\n", false);
   const fs::path pictures = options.folder() / utf8(u8"图片/宽");
   fs::create_directories(pictures);
   const Rgb blue{0, 0, 255};
-  write_wide_bmp(pictures / "wide.bmp", blue);
+  write_solid_bmp(pictures / "wide.bmp", blue, 240, 60);
   Game game(QUEMIRA_EXECUTABLE, options.folder());
   ASSERT_TRUE(game.has_window());
   game.focus();

@@ -11,6 +11,7 @@ constexpr std::string_view on = "on", off = "off";
 
 // The settings keys, named here alone.
 constexpr std::string_view look_key = "look_seconds";
+constexpr std::string_view board_key = "board";
 struct Switch {
   std::string_view key;
   bool Options::*option;
@@ -49,7 +50,8 @@ std::int32_t look_seconds_step(std::int32_t seconds, std::int32_t step) {
 
 std::vector<OptionSetting> option_settings(const Options& options) {
   std::vector<OptionSetting> settings{
-      {std::string(look_key), std::to_string(options.look_seconds)}};
+      {std::string(look_key), std::to_string(options.look_seconds)},
+      {std::string(board_key), board_size_text(options.board)}};
   for (const Switch& option : switches)
     settings.push_back({std::string(option.key), on_off(options.*option.option)});
   return settings;
@@ -62,6 +64,12 @@ std::optional<Options> with_setting(const Options& options, std::string_view key
     const std::optional<std::int32_t> seconds = look_time(value);
     if (!seconds) return std::nullopt;
     changed.look_seconds = *seconds;
+    return changed;
+  }
+  if (key == board_key) {
+    const std::optional<BoardSize> size = board_size_from_text(value);
+    if (!size) return std::nullopt;
+    changed.board = *size;
     return changed;
   }
   for (const Switch& option : switches) {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/board_size.h"
+
 namespace quemira::controls {
 
 // The practice options the player sets in the options dialog. Every one is
@@ -22,6 +24,8 @@ struct Options {
   bool keep_proportions = false;
   // The first board fills at start, and each result box leads to the next.
   bool quick_rounds = false;
+  // The board's rows and columns, taken at the next refresh.
+  BoardSize board = default_board_size;
 
   bool operator==(const Options&) const = default;
 };
@@ -45,7 +49,8 @@ struct OptionSetting {
 std::vector<OptionSetting> option_settings(const Options& options);
 
 // The option a settings line sets, when the key is an option's and the value
-// one it takes ("on" or "off", a look time of 0 or 3 to 60); nothing for
+// one it takes ("on" or "off", a look time of 0 or 3 to 60, a board size such
+// as "3x4"); nothing for
 // another line, which leaves the option as it was.
 std::optional<Options> with_setting(const Options& options, std::string_view key,
                                     std::string_view value);

@@ -21,6 +21,10 @@ TEST(Options, SettingsLinesTakeOnlyValuesTheOptionHas) {
       {"look_seconds", "0", defaults},
       {"look_seconds", "3", Options{.look_seconds = 3}},
       {"look_seconds", "60", Options{.look_seconds = 60}},
+      {"board", "4x4", defaults},
+      {"board", "3x4", Options{.board = {3, 4}}},
+      {"board", "2x2", Options{.board = {2, 2}}},
+      {"board", "6x5", Options{.board = {6, 5}}},
       // Values no option takes, and lines of other settings or other games.
       {"reveal", "yes", std::nullopt},
       {"reveal", "On", std::nullopt},
@@ -31,6 +35,11 @@ TEST(Options, SettingsLinesTakeOnlyValuesTheOptionHas) {
       {"look_seconds", "5 ", std::nullopt},
       {"look_seconds", "99999999999", std::nullopt},
       {"look_seconds", "", std::nullopt},
+      {"board", "1x4", std::nullopt},
+      {"board", "4x7", std::nullopt},
+      {"board", "4X4", std::nullopt},
+      {"board", "4x4x", std::nullopt},
+      {"board", "44", std::nullopt},
       {"pictures", "/home", std::nullopt},
       {"colour_blind", "on", std::nullopt},
   };
@@ -43,7 +52,8 @@ TEST(Options, WrittenSettingsReadBackToTheSameOptions) {
                     .look_seconds = 17,
                     .missed_back = true,
                     .keep_proportions = false,
-                    .quick_rounds = true};
+                    .quick_rounds = true,
+                    .board = {5, 6}};
   Options read;
   for (const OptionSetting& setting : option_settings(set)) {
     const std::optional<Options> changed = with_setting(read, setting.key, setting.value);

@@ -28,9 +28,10 @@ class RefreshesRunning {
       handler();
     };
   }
-  std::function<void()> unless_refreshing(std::function<void()> handler) const {
-    return [count = count_, handler = std::move(handler)] {
-      if (*count == 0) handler();
+  template <typename Handler>
+  auto unless_refreshing(Handler handler) const {
+    return [count = count_, handler = std::move(handler)](auto... chosen) {
+      if (*count == 0) handler(chosen...);
     };
   }
 
@@ -86,12 +87,10 @@ void bind_handlers(library::PictureRoot& root, const std::optional<std::string>&
     game::confirm(state, window);
     if (window.options.quick_rounds) next_round(window);
   });
-  for (controls::Label& selector : window.row_selectors)
-    selector.double_clicked =
-        refreshes.unless_refreshing([&window, &selector] { game::select_row(window, selector); });
-  for (controls::Label& selector : window.column_selectors)
-    selector.double_clicked = refreshes.unless_refreshing(
-        [&window, &selector] { game::select_column(window, selector); });
+  window.row_chosen = refreshes.unless_refreshing(
+      [&state, &window](std::int32_t row) { game::select_row(state, window, row); });
+  window.column_chosen = refreshes.unless_refreshing(
+      [&state, &window](std::int32_t column) { game::select_column(state, window, column); });
   window.folder_playing = [&root]() -> std::optional<core::Text> {
     if (root.chosen_by != library::PictureRoot::ChosenBy::player) return std::nullopt;
     return root.path;

@@ -85,6 +85,8 @@ int main(int argc, char** argv) {
     window.record_kept = true;
   }
   if (settings) window.options = app::remembered_options(*settings);
+  // The board shows its size from the start, empty until the first refresh.
+  if (window.options.board != window.board_size()) window.make_board(window.options.board);
   app::bind_handlers(start.root, settings, state, window);
 
   ui::MainWindowView view(window, start_scale(options));
@@ -102,6 +104,6 @@ int main(int argc, char** argv) {
   if (window.options.quick_rounds) window.refresh_button.clicked();
 
   Fl::run();
-  game::abandon_turn(state, window);
+  game::abandon_turn(state);
   return 0;
 }

@@ -83,9 +83,7 @@ int main() {
 
   Game refreshed, serial, parallel;
   const auto fill = [&](Game& game, unsigned at_once) {
-    for (const core::Text& path : paths) game.state.image_list.append(path);
-    library::fill_board(game.state, at_once, [] { return false; });
-    game.state.image_list = {};
+    library::fill_board(game.window.cells, paths, at_once, [] { return false; });
   };
   // By turns, so that the load of the rest of the machine meets all alike;
   // the first round warms the file cache.

@@ -145,8 +145,9 @@ void board_memory(const Fixtures& f) {
   // As a refresh and a Start do: the sixteen cells read and decoded on every
   // core, then the target set from a cell, sharing its bytes.
   const quemira::core::Text path = *quemira::core::text_from_utf8(f.photo_jpeg.string());
-  for (std::size_t k = 0; k < window.cells.size(); ++k) state.image_list.append(path);
-  quemira::library::fill_board(state, quemira::library::core_count(), [] { return false; });
+  const std::vector<quemira::core::Text> paths(window.cells.size(), path);
+  quemira::library::fill_board(window.cells, paths, quemira::library::core_count(),
+                               [] { return false; });
   window.target.set_picture(window.cells[0].picture());
   const long long peak = resident("VmHWM");
   const long long stored = file_size * static_cast<long long>(window.cells.size());

@@ -131,19 +131,20 @@ Times confirm_times(int turns, const std::function<void(game::GameState&)>& bind
   game::GameState state;
   game::window_created(state, window);
   bind(state);
+  state.round.folder = "/home/player/图片/猫/";
   for (int k = 1; k <= 16; ++k) {
     const std::string bytes = "picture " + std::to_string(k);
-    window.cells[k - 1].set_picture(core::ByteData(bytes.begin(), bytes.end()));
-    state.board_pictures[k - 1] = "/home/player/图片/猫/" + std::to_string(k) + ".jpg";
+    state.round.cells.push_back({"/home/player/图片/猫/" + std::to_string(k) + ".jpg",
+                                 core::ByteData(bytes.begin(), bytes.end())});
+    window.cells[k - 1].set_picture(state.round.cells.back().bytes);
   }
-  state.board_folder = "/home/player/图片/猫/";
   Times times;
   for (int turn = 0; turn < turns; ++turn) {
     window.start_button.show();
     window.guess.set_text("");
     game::start(state, window);
-    game::select_row(window, window.row_selectors[turn % 4]);
-    game::select_column(window, window.column_selectors[turn / 4 % 4]);
+    game::select_row(state, window, turn % 4 + 1);
+    game::select_column(state, window, turn / 4 % 4 + 1);
     const double cpu_before = thread_cpu_ms();
     times.wall_ms.push_back(1000 * bench::seconds([&] { game::confirm(state, window); }));
     times.cpu_ms.push_back(thread_cpu_ms() - cpu_before);

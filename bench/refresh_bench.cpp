@@ -262,9 +262,7 @@ void print_flat_folder_against_floor(const fs::path& top) {
   controls::MainWindow window;
   game::window_created(state, window);
   const auto decode_sixteen = [&] {
-    for (const core::Text& path : sixteen) state.image_list.append(path);
-    library::fill_board(state, library::core_count(), [] { return false; });
-    state.image_list = {};
+    library::fill_board(window.cells, sixteen, library::core_count(), [] { return false; });
   };
   for (int i = 0; i < warm_up_runs; ++i) {
     game.refresh();
@@ -285,8 +283,9 @@ void print_flat_folder_against_floor(const fs::path& top) {
   int drawn = 0;
   const Timing walk_and_draw = median_milliseconds_by_turns(
       [&] {
-        drawn = library::draw_pictures(library::collect_images(chosen, library::every_image), 16)
-                    .count();
+        drawn = static_cast<int>(
+            library::draw_pictures(library::collect_images(chosen, library::every_image), 16)
+                .size());
       },
       [&] { walk_floor(folder); });
   print_row("  the walk and the draw alone", {walk_and_draw.first, drawn}, "one-pass floor",

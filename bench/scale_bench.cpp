@@ -55,7 +55,8 @@ std::vector<controls::PictureBox*> boxes_of(controls::MainWindow& window) {
 
 // Gives every cell its inner size at scale s, as the window's layout does.
 void lay_out_cells(controls::MainWindow& window, double s) {
-  const controls::Rect cell = controls::scaled(controls::layout::cell(1), s);
+  const controls::Rect cell =
+      controls::scaled(controls::board_places(window.board_size()).cells.front(), s);
   const int border = controls::scaled(controls::layout::picture_border, s);
   for (controls::PictureBox& box : window.cells)
     box.set_inner_size(cell.w - 2 * border, cell.h - 2 * border);
@@ -144,9 +145,7 @@ int main(int argc, char** argv) {
   game::window_created(state, window);
   const auto refresh_decode = [&](double s) {
     lay_out_cells(window, s);
-    for (const core::Text& path : paths) state.image_list.append(path);
-    library::fill_board(state, library::core_count(), [] { return false; });
-    state.image_list = {};
+    library::fill_board(window.cells, paths, library::core_count(), [] { return false; });
   };
 
   // By turns, so that the load of the rest of the machine meets all alike;

@@ -11,7 +11,10 @@ void click(const Button& button) {
   if (button.visible() && button.clicked) button.clicked();
 }
 
-void double_click(const Label& selector) {
+// The selector of the n-th row or column (from 0), when the board has one.
+void double_click(const std::deque<Label>& selectors, int n) {
+  if (n >= static_cast<int>(selectors.size())) return;
+  const Label& selector = selectors[static_cast<std::size_t>(n)];
   if (selector.visible() && selector.double_clicked) selector.double_clicked();
 }
 
@@ -80,13 +83,17 @@ void press_key(MainWindow& window, Key key) {
     case Key::letter_b:
     case Key::letter_c:
     case Key::letter_d:
-      double_click(window.row_selectors[static_cast<int>(key) - static_cast<int>(Key::letter_a)]);
+    case Key::letter_e:
+    case Key::letter_f:
+      double_click(window.row_selectors, static_cast<int>(key) - static_cast<int>(Key::letter_a));
       return;
     case Key::digit_1:
     case Key::digit_2:
     case Key::digit_3:
     case Key::digit_4:
-      double_click(window.column_selectors[static_cast<int>(key) - static_cast<int>(Key::digit_1)]);
+    case Key::digit_5:
+    case Key::digit_6:
+      double_click(window.column_selectors, static_cast<int>(key) - static_cast<int>(Key::digit_1));
       return;
   }
 }

@@ -21,10 +21,14 @@ enum class Key {
   letter_b,
   letter_c,
   letter_d,
+  letter_e,
+  letter_f,
   digit_1,
   digit_2,
   digit_3,
   digit_4,
+  digit_5,
+  digit_6,
 };
 
 // Plays a key as the mouse would play the control it stands for: a click on

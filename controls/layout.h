@@ -1,6 +1,9 @@
 #pragma once
 
 #include <array>
+#include <vector>
+
+#include "controls/board_size.h"
 
 namespace quemira::controls {
 
@@ -24,22 +27,8 @@ inline constexpr int height = 614;
 inline constexpr int caption_band = 24;
 inline constexpr int caption_band_text = 16;
 
-// The board: four columns and four rows of cells. The gap between rows C and
-// D is two pixels wider than the others.
-inline constexpr std::array<int, 4> cell_lefts{33, 154, 275, 396};
-inline constexpr std::array<int, 4> cell_tops{31, 167, 303, 441};
-inline constexpr int cell_width = 115;
-inline constexpr int cell_height = 130;
-
-// The line around every picture box, inside its place.
-inline constexpr int picture_border = 1;
-
 inline constexpr Rect target{156, 48, 232, 248};
-inline constexpr Rect column_header{33, 5, 459, 21};
-inline constexpr Rect row_header{0, 35, 32, 536};
 inline constexpr Rect prompt{104, 1, 334, 44};
-// The row and the column selectors share these four places.
-inline constexpr std::array<int, 4> selector_lefts{148, 217, 286, 356};
 inline constexpr int selector_top = 304;
 inline constexpr int selector_side = 45;
 inline constexpr Rect guess{236, 373, 80, 68};
@@ -49,17 +38,33 @@ inline constexpr Rect confirm_button{236, 452, 80, 32};
 // Right of the Start button, in the strip below the board.
 inline constexpr Rect countdown{384, 576, 140, 32};
 
-// Cell k (1 to 16), row by row.
-constexpr Rect cell(int k) {
-  return {cell_lefts[(k - 1) % 4], cell_tops[(k - 1) / 4], cell_width, cell_height};
-}
+// The board of four rows of four, place by place. Its gap between rows C
+// and D is two pixels wider than the others.
+namespace four_by_four {
+inline constexpr std::array<int, 4> cell_lefts{33, 154, 275, 396};
+inline constexpr std::array<int, 4> cell_tops{31, 167, 303, 441};
+inline constexpr int cell_width = 115;
+inline constexpr int cell_height = 130;
+inline constexpr std::array<int, 4> selector_lefts{148, 217, 286, 356};
+}  // namespace four_by_four
 
-// Selector place i (0 to 3).
-constexpr Rect selector(int i) {
-  return {selector_lefts[i], selector_top, selector_side, selector_side};
-}
+// The line around every picture box, inside its place.
+inline constexpr int picture_border = 1;
 
 }  // namespace layout
+
+// Where a board's cells and the names of its rows and columns stand at scale
+// 1. The board of four rows of four keeps the places above; every other
+// size fills the same area with cells of the same proportions, centred.
+struct BoardPlaces {
+  std::vector<Rect> cells;             // row by row
+  std::vector<Rect> column_names;      // above each column, left to right
+  std::vector<Rect> row_names;         // left of each row, top to bottom
+  std::vector<Rect> row_selectors;     // the letters to double-click
+  std::vector<Rect> column_selectors;  // the digits to double-click
+};
+BoardPlaces board_places(BoardSize size);
+
 
 // A length at scale s, rounded to the nearest pixel and never below one:
 // font sizes and line widths.

@@ -1,9 +1,11 @@
 #pragma once
 
-#include <array>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 
+#include "controls/board_size.h"
 #include "controls/controls.h"
 #include "controls/edit_box.h"
 #include "controls/layout.h"
@@ -14,9 +16,12 @@
 
 namespace quemira::controls {
 
-// The picture boxes' sizes inside their borders at scale 1.
-inline constexpr int cell_inner_width = layout::cell_width - 2 * layout::picture_border;
-inline constexpr int cell_inner_height = layout::cell_height - 2 * layout::picture_border;
+// The picture boxes' sizes inside their borders at scale 1: a cell of the
+// default board, and the target.
+inline constexpr int cell_inner_width =
+    layout::four_by_four::cell_width - 2 * layout::picture_border;
+inline constexpr int cell_inner_height =
+    layout::four_by_four::cell_height - 2 * layout::picture_border;
 inline constexpr int target_inner_width = layout::target.w - 2 * layout::picture_border;
 inline constexpr int target_inner_height = layout::target.h - 2 * layout::picture_border;
 
@@ -31,7 +36,9 @@ class MainWindow {
   // Every picture box resamples as given: smooth unless the screen has too
   // few colours for it to show.
   explicit MainWindow(picture::Resampling resampling = picture::Resampling::smooth)
-      : resampling_(resampling) {}
+      : resampling_(resampling) {
+    make_board(default_board_size);
+  }
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
@@ -73,22 +80,39 @@ class MainWindow {
   bool closed() const { return closed_; }
   void mark_closed() { closed_ = true; }
 
+  // The board's rows and columns; its cells, names and selectors are made
+  // for them.
+  BoardSize board_size() const { return board_size_; }
+  // Makes the board's controls anew for a size, each as at launch. The view
+  // hears board_made and draws the new ones; the controls of the board
+  // before live until it has.
+  void make_board(BoardSize size);
+  std::function<void()> board_made;
+  // Counts the boards made, so that work that outlasts events can tell
+  // whether the cells it was given are still the board's.
+  std::uint32_t boards_made() const { return boards_made_; }
+
+  // A row letter or a column digit was double-clicked: the row or column it
+  // names, from 1.
+  std::function<void(std::int32_t row)> row_chosen;
+  std::function<void(std::int32_t column)> column_chosen;
+
   // What the player sees of each control:
-  //   cells             the board, 4 x 4 pictures, A1 to D4 row by row
+  //   cells             the board's pictures, row by row from A1
   //   target            the enlarged picture to find
   //   start_button      "开始猜图"
   //   refresh_button    "刷新图片"
   //   confirm_button    "确认"
   //   guess             the guess being built, in large green letters
-  //   column_header     the digits 1 to 4 above the board
-  //   row_header        the letters A to D left of the board
+  //   column_names      the digits above the board's columns, from 1
+  //   row_names         the letters left of the board's rows, from A
   //   prompt            "猜出图片所在的位置"
-  //   row_selectors     the large letters A to D to double-click
-  //   column_selectors  the large digits 1 to 4 to double-click
+  //   row_selectors     the large row letters to double-click
+  //   column_selectors  the large column digits to double-click
   //   countdown         the seconds left to look at the board
 
   // Cell k is cells[k - 1].
-  std::array<PictureBox, 16> cells = make_cells(resampling_);
+  std::deque<PictureBox> cells;
   PictureBox target{target_inner_width, target_inner_height, picture::button_face, false,
                     resampling_};
 
@@ -100,22 +124,16 @@ class MainWindow {
 
   EditBox guess{"A4", false};
 
-  Label column_header{"   1       2      3       4", true};
-  Label row_header{"\r\n\r\nA\r\n\r\n\r\n\r\nB\r\n\r\n\r\n\r\n\r\nC\r\n\r\n\r\n\r\n\r\nD", true};
+  std::deque<Label> column_names;
+  std::deque<Label> row_names;
   Label prompt{core::translated(u8"猜出图片所在的位置"), false};
-  std::array<Label, 4> row_selectors{{{"A", false}, {"B", false}, {"C", false}, {"D", false}}};
-  std::array<Label, 4> column_selectors{{{"1", false}, {"2", false}, {"3", false}, {"4", false}}};
+  std::deque<Label> row_selectors;
+  std::deque<Label> column_selectors;
   Label countdown{"", false};
 
  private:
-  static std::array<PictureBox, 16> make_cells(picture::Resampling resampling) {
-    const auto cell = [resampling] {
-      return PictureBox(cell_inner_width, cell_inner_height, picture::white, true, resampling);
-    };
-    return {cell(), cell(), cell(), cell(), cell(), cell(), cell(), cell(),
-            cell(), cell(), cell(), cell(), cell(), cell(), cell(), cell()};
-  }
-
+  BoardSize board_size_;
+  std::uint32_t boards_made_ = 0;
   core::Text caption_ = "Quemira";
   bool closed_ = false;
 };

@@ -23,6 +23,14 @@ std::int32_t draw_weight(const std::vector<bool>& recent) {
   return right_throughout ? right_every_time : right_last_time;
 }
 
+std::vector<std::int32_t> draw_weights(const PictureHistory& history,
+                                       const std::vector<core::Text>& pictures) {
+  std::vector<std::int32_t> weights;
+  for (const std::vector<bool>& recent : history(pictures)) weights.push_back(draw_weight(recent));
+  weights.resize(pictures.size(), draw_weight({}));
+  return weights;
+}
+
 std::size_t weighted_index(const std::vector<std::int32_t>& weights,
                            const std::function<std::int32_t(std::int32_t)>& below) {
   const std::int32_t total = std::accumulate(weights.begin(), weights.end(), std::int32_t{0});

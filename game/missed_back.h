@@ -22,6 +22,11 @@ using PictureHistory =
 // never asked next, right every one of the turns remembered the least.
 std::int32_t draw_weight(const std::vector<bool>& recent);
 
+// Each picture's weight in a draw, in the order given, by how it went as the
+// history tells.
+std::vector<std::int32_t> draw_weights(const PictureHistory& history,
+                                       const std::vector<core::Text>& pictures);
+
 // One index drawn by weight: index i comes weights[i] times in their total.
 // `below(n)` gives a random number from 0 to n - 1; weights are positive.
 std::size_t weighted_index(const std::vector<std::int32_t>& weights,

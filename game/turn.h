@@ -1,6 +1,7 @@
 #pragma once
 
-#include "controls/controls.h"
+#include <cstdint>
+
 #include "controls/main_window.h"
 #include "game/game_state.h"
 
@@ -9,10 +10,11 @@
 namespace quemira::game {
 
 void start(GameState& state, controls::MainWindow& window);
-void select_row(controls::MainWindow& window, const controls::Label& selector);
-void select_column(controls::MainWindow& window, const controls::Label& selector);
-// With the reveal option on, a wrong guess brings the board back once its
-// result box has closed, the answer's cell marked.
+void select_row(GameState& state, controls::MainWindow& window, std::int32_t row);
+void select_column(GameState& state, controls::MainWindow& window, std::int32_t column);
+// Judges the guess once: a Confirm with no guess waiting does nothing. With
+// the reveal option on, a wrong guess brings the board back once its result
+// box has closed, the answer's cell marked.
 void confirm(GameState& state, controls::MainWindow& window);
 
 // Whether the board shows where the picture just missed stood.
@@ -20,6 +22,6 @@ bool answer_shown(const controls::MainWindow& window);
 
 // Ends the turn in play, if any, as abandoned: a refresh or the closing of
 // the window cut it short.
-void abandon_turn(GameState& state, const controls::MainWindow& window);
+void abandon_turn(GameState& state);
 
 }  // namespace quemira::game

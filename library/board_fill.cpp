@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <thread>
-#include <vector>
 
 #include "controls/pictures_prepared_aside.h"
 #include "core/file_read.h"
@@ -11,17 +10,21 @@ namespace quemira::library {
 
 unsigned core_count() { return std::max(1u, std::thread::hardware_concurrency()); }
 
-void fill_board(const game::GameState& state, unsigned at_once,
-                const std::function<bool()>& given_up) {
-  const std::int32_t filled = std::min(state.image_list.count(), state.cell_table.count());
+std::optional<std::vector<core::SharedBytes>> fill_board(std::deque<controls::PictureBox>& cells,
+                                                          const std::vector<core::Text>& paths,
+                                                          unsigned at_once,
+                                                          const std::function<bool()>& given_up) {
   std::vector<controls::PictureOrder> orders;
-  for (std::int32_t k = 1; k <= filled; ++k)
-    // The path is copied: a refresh run among the events handled meanwhile
-    // replaces the image list.
-    orders.push_back({state.cell_table.element(k), [path = state.image_list.element(k)] {
-                        return core::SharedBytes(core::read_whole_file(path));
-                      }});
-  controls::set_pictures_prepared_aside(orders, at_once, given_up);
+  for (std::size_t k = 0; k < cells.size() && k < paths.size(); ++k)
+    if (!paths[k].empty())
+      // The path is copied: the worker may outlive this call.
+      orders.push_back({&cells[k], [path = paths[k]] {
+                          return core::SharedBytes(core::read_whole_file(path));
+                        }});
+  if (!controls::set_pictures_prepared_aside(orders, at_once, given_up)) return std::nullopt;
+  std::vector<core::SharedBytes> stored;
+  for (const controls::PictureBox& cell : cells) stored.push_back(cell.picture());
+  return stored;
 }
 
 }  // namespace quemira::library

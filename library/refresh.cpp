@@ -38,31 +38,46 @@ void reset_board(controls::MainWindow& window) {
   for (controls::PictureBox& cell : window.cells) cell.set_picture(core::SharedBytes());
   for (controls::PictureBox& cell : window.cells) cell.set_marked(false);
   for (controls::PictureBox& cell : window.cells) cell.show();
-  window.column_header.show();
-  window.row_header.show();
+  for (controls::Label& digit : window.column_names) digit.show();
+  for (controls::Label& letter : window.row_names) letter.show();
 }
 
-// Sixteen of a larger folder, each as likely as another, or with missed
+// The folder's first pictures by the first pictures' rules, cell by cell;
+// cells past the last picture stay blank.
+std::vector<core::Text> first_pictures(const core::Text& folder, std::int32_t cells) {
+  const core::List<core::Text> images = collect_images(folder, cells);
+  std::vector<core::Text> board(static_cast<std::size_t>(cells));
+  for (std::int32_t k = 1; k <= images.count(); ++k)
+    board[static_cast<std::size_t>(k - 1)] = images.element(k);
+  return board;
+}
+
+// Pictures drawn from the whole folder by the drawn rules; with missed
 // pictures back, each by how it went before.
-core::List<core::Text> drawn_for_board(const core::List<core::Text>& images, std::int32_t cells,
+std::vector<core::Text> drawn_pictures(const core::Text& folder, std::int32_t cells,
                                        const game::GameState& state,
                                        const controls::Options& options) {
+  const core::List<core::Text> images = collect_images(folder, every_image);
   if (!options.missed_back || !state.picture_history || images.count() <= cells)
     return draw_pictures(images, cells);
   std::vector<core::Text> pictures;
   for (std::int32_t i = 1; i <= images.count(); ++i) pictures.push_back(images.element(i));
-  std::vector<std::int32_t> weights;
-  for (const std::vector<bool>& recent : state.picture_history(pictures))
-    weights.push_back(game::draw_weight(recent));
-  weights.resize(pictures.size(), game::draw_weight({}));
-  return draw_pictures(images, cells, std::move(weights));
+  return draw_pictures(images, cells, game::draw_weights(state.picture_history, pictures));
+}
+
+// The samples and the first sixteen pictures of a folder on the board of
+// four by four; anything else draws its pictures.
+game::BoardRules rules_for(const PictureRoot& root, controls::BoardSize size) {
+  return root.chosen_by == PictureRoot::ChosenBy::program && size == controls::default_board_size
+             ? game::BoardRules::first_pictures
+             : game::BoardRules::drawn_pictures;
 }
 
 }  // namespace
 
 void refresh_from(const PictureRoot& root, game::GameState& state, controls::MainWindow& window) {
   const WaitCursor busy;
-  game::abandon_turn(state, window);
+  game::abandon_turn(state);
   reset_question_view(window);
   const core::Text listed_root = root.path;
   std::optional<core::List<core::Text>> folders = picture_folders(root, window);
@@ -72,18 +87,25 @@ void refresh_from(const PictureRoot& root, game::GameState& state, controls::Mai
   if (!folders || root.path != listed_root) return;
   state.folder_list.add(std::move(*folders));
   const core::Text chosen_folder = choose_line(state.folder_list);
+  const controls::BoardSize size = window.options.board;
+  if (size != window.board_size()) window.make_board(size);
   reset_board(window);
-  const std::int32_t cells = state.cell_table.count();
-  state.image_list = root.chosen_by == PictureRoot::ChosenBy::player
-                         ? drawn_for_board(collect_images(chosen_folder, every_image), cells, state,
-                                           window.options)
-                         : collect_images(chosen_folder, cells);
-  state.board_folder = chosen_folder;
-  for (std::int32_t k = 1; k <= 16; ++k)
-    state.board_pictures[k - 1] = k <= state.image_list.count() ? state.image_list.element(k) : "";
-  fill_board(state, core_count(), [&window] { return window.closed(); });
-  state.board_shown_at = core::platform().tick_count();
-  state.image_list = {};
+  const game::BoardRules rules = rules_for(root, size);
+  const std::vector<core::Text> paths =
+      rules == game::BoardRules::first_pictures
+          ? first_pictures(chosen_folder, size.cells())
+          : drawn_pictures(chosen_folder, size.cells(), state, window.options);
+  const std::uint32_t board = window.boards_made();
+  const std::optional<std::vector<core::SharedBytes>> stored =
+      fill_board(window.cells, paths, core_count(),
+                 [&window, board] { return window.closed() || window.boards_made() != board; });
+  // Closed meanwhile, or a refresh run among the events made a board of
+  // another size and holds it now.
+  if (!stored) return;
+  game::Round round{size, rules, chosen_folder};
+  for (std::size_t k = 0; k < paths.size(); ++k) round.cells.push_back({paths[k], (*stored)[k]});
+  round.shown_at = core::platform().tick_count();
+  state.round = std::move(round);
 }
 
 }  // namespace quemira::library

@@ -34,54 +34,6 @@ std::string without_line_breaks(std::string text) {
   return text;
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lines.push_back(text.substr(start, end - start));
-  lines.push_back(text.substr(start));
-  return lines;
-}
-
-// Greedy word wrap of one line to a width; a word wider than the width keeps
-// a row of its own.
-std::vector<std::string> wrapped(const std::string& line, int width) {
-  std::vector<std::string> rows;
-  std::string row;
-  std::size_t start = 0;
-  while (start <= line.size()) {
-    std::size_t end = line.find(' ', start);
-    if (end == std::string::npos) end = line.size();
-    const std::string word = line.substr(start, end - start);
-    const std::string longer = row.empty() ? word : row + " " + word;
-    if (!row.empty() && fl_width(longer.c_str()) > width) {
-      rows.push_back(row);
-      row = word;
-    } else {
-      row = longer;
-    }
-    start = end + 1;
-  }
-  rows.push_back(row);
-  return rows;
-}
-
-// Text in several lines from the top, one character height apart, as the
-// captions were laid out for: line breaks count even when the line is empty.
-void draw_lines_from_top(const std::string& text, int x, int y, int w, const TextLook& look) {
-  // The baseline of a CJK face sits at about 86% of its character height.
-  const int baseline = look.size * 86 / 100;
-  int row_top = y;
-  for (const std::string& line : lines_of(text)) {
-    for (const std::string& row : wrapped(line, w)) {
-      const int width = static_cast<int>(fl_width(row.c_str()));
-      const int left = look.alignment == FL_ALIGN_CENTER ? x + (w - width) / 2 : x;
-      fl_draw(row.c_str(), left, row_top + baseline);
-      row_top += look.size;
-    }
-  }
-}
-
 void draw_one_line(const std::string& text, int x, int y, int w, int h, const TextLook& look) {
   fl_draw(without_line_breaks(text).c_str(), x, y, w, h,
           look.alignment | FL_ALIGN_INSIDE | FL_ALIGN_CLIP, nullptr, 0);
@@ -102,13 +54,8 @@ void ScaledView::lay_out(double s, int left, int top) {
   widget().redraw();
 }
 
-LabelView::LabelView(controls::Label& label, const controls::Rect& place, TextLook look,
-                     Lines lines)
-    : Fl_Widget(place.x, place.y, place.w, place.h),
-      ScaledView(place),
-      label_(label),
-      look_(look),
-      lines_(lines) {
+LabelView::LabelView(controls::Label& label, const controls::Rect& place, TextLook look)
+    : Fl_Widget(place.x, place.y, place.w, place.h), ScaledView(place), label_(label), look_(look) {
   clear_visible_focus();
   follow(label_, *this);
 }
@@ -123,11 +70,7 @@ void LabelView::draw() {
   fl_color(look.colour);
   const std::string caption = core::utf8_from_text(label_.caption());
   fl_push_clip(x(), y(), w(), h());
-  if (lines_ == Lines::one) {
-    draw_one_line(caption, x(), y(), w(), h(), look);
-  } else {
-    draw_lines_from_top(caption, x(), y(), w(), look);
-  }
+  draw_one_line(caption, x(), y(), w(), h(), look);
   fl_pop_clip();
 }
 

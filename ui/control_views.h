@@ -46,10 +46,8 @@ class ScaledView {
 
 class LabelView : public Fl_Widget, public ScaledView {
  public:
-  // A one-line label centres its caption vertically; a multi-line one breaks
-  // it at line breaks and wraps long lines, from the top.
-  enum class Lines { one, several };
-  LabelView(controls::Label& label, const controls::Rect& place, TextLook look, Lines lines);
+  // A label centres its caption vertically, on one line.
+  LabelView(controls::Label& label, const controls::Rect& place, TextLook look);
   ~LabelView() override;
 
   // What it draws and how at scale 1, for measuring against its box.
@@ -65,7 +63,6 @@ class LabelView : public Fl_Widget, public ScaledView {
 
   controls::Label& label_;
   TextLook look_;
-  Lines lines_;
 };
 
 class ButtonView : public Fl_Button, public ScaledView {

@@ -17,19 +17,21 @@ struct KeyBinding {
 // Letters come unshifted, so A and a are one key; keypad keys are told by the
 // key itself, so their digits count with Num Lock on or off.
 constexpr KeyBinding bindings[] = {
-    {FL_F + 1, false, Key::f1},         {FL_F + 5, false, Key::f5},
-    {'r', true, Key::ctrl_r},           {'q', true, Key::ctrl_q},
-    {',', true, Key::ctrl_comma},
+    {FL_F + 1, false, Key::f1},         {FL_F + 2, false, Key::f2},
+    {FL_F + 5, false, Key::f5},         {'r', true, Key::ctrl_r},
+    {'q', true, Key::ctrl_q},           {',', true, Key::ctrl_comma},
     {FL_Escape, false, Key::escape},    {FL_Enter, false, Key::enter},
     {FL_KP_Enter, false, Key::enter},   {'a', false, Key::letter_a},
     {'b', false, Key::letter_b},        {'c', false, Key::letter_c},
-    {'d', false, Key::letter_d},        {'1', false, Key::digit_1},
+    {'d', false, Key::letter_d},        {'e', false, Key::letter_e},
+    {'f', false, Key::letter_f},        {'1', false, Key::digit_1},
     {'2', false, Key::digit_2},         {'3', false, Key::digit_3},
-    {'4', false, Key::digit_4},         {FL_KP + '1', false, Key::digit_1},
+    {'4', false, Key::digit_4},         {'5', false, Key::digit_5},
+    {'6', false, Key::digit_6},         {FL_KP + '1', false, Key::digit_1},
     {FL_KP + '2', false, Key::digit_2}, {FL_KP + '3', false, Key::digit_3},
-    {FL_KP + '4', false, Key::digit_4}, {FL_F + 2, false, Key::f2},
+    {FL_KP + '4', false, Key::digit_4}, {FL_KP + '5', false, Key::digit_5},
+    {FL_KP + '6', false, Key::digit_6},
 };
-
 }  // namespace
 
 std::optional<controls::Key> game_key_of_event() {

@@ -73,6 +73,10 @@ MainWindowView::MainWindowView(controls::MainWindow& window, double scale)
   window_.caption_changed = [this] { show_caption(); };
   window_.close_requested = [this] { do_callback(); };
   window_.options_requested = [this] { show_options_dialog(window_, scale_); };
+  window_.board_made = [this] {
+    create_board_views();
+    lay_out(scale_);
+  };
   // The tooltips name keys in Chinese, which the toolkit's own face may lack.
   Fl_Tooltip::font(fonts().default_face);
   Fl_Tooltip::size(default_gui_font_size);
@@ -88,6 +92,7 @@ MainWindowView::~MainWindowView() {
   window_.caption_changed = nullptr;
   window_.close_requested = nullptr;
   window_.options_requested = nullptr;
+  window_.board_made = nullptr;
 }
 
 // Keys reach the window as shortcuts once the focused button has passed them
@@ -194,6 +199,7 @@ void MainWindowView::lay_out(double scale) {
   const int left = std::max(0, (w() - layout.w) / 2);
   const int top = band + std::max(0, (h() - band - layout.h) / 2);
   for (ScaledView* view : views_) view->lay_out(scale, left, top);
+  for (ScaledView* view : board_views_) view->lay_out(scale, left, top);
   caption_band_->resize(0, top - band, w(), band);
   caption_band_->labelsize(controls::scaled(controls::layout::caption_band_text, scale));
   fullscreen_active() ? caption_band_->show() : caption_band_->hide();
@@ -209,39 +215,52 @@ void MainWindowView::lay_out(double scale) {
 
 void MainWindowView::create_controls() {
   namespace layout = controls::layout;
-  using Lines = LabelView::Lines;
   const Fonts& f = fonts();
-  const TextLook row_letter{f.heiti_bold, 56, colours::blue, FL_ALIGN_CENTER};
-  const TextLook column_digit{f.heiti_bold, 56, colours::red, FL_ALIGN_CENTER};
   const auto add = [this](auto* view) { views_.push_back(view); };
-  const auto stretched = [this] { refit_.picture_stretched(); };
 
-  // Created in this order, the cell A1 first and the prompt last, so that
-  // later controls lie above earlier ones and Tab visits them in this order.
-  add(new PictureBoxView(window_.cells[0], layout::cell(1), stretched));
+  // Created in this order, so that later controls lie above earlier ones
+  // and Tab visits the buttons in this order; the board lies below them all.
   add(new ButtonView(window_.refresh_button, layout::refresh_button, f.default_face,
                      default_gui_font_size));
-  for (int cell = 2; cell <= 16; ++cell)
-    add(new PictureBoxView(window_.cells[cell - 1], layout::cell(cell), stretched));
   add(new ButtonView(window_.start_button, layout::start_button, f.default_face,
                      default_gui_font_size));
-  add(new LabelView(window_.column_header, layout::column_header,
-                    {f.heiti_bold, 29, colours::red, FL_ALIGN_LEFT}, Lines::one));
-  add(new LabelView(window_.row_header, layout::row_header,
-                    {f.heiti_bold, 29, colours::blue, FL_ALIGN_CENTER}, Lines::several));
-  add(new PictureBoxView(window_.target, layout::target, stretched));
-  for (int i = 0; i < 4; ++i)
-    add(new LabelView(window_.row_selectors[i], layout::selector(i), row_letter, Lines::one));
-  for (int i = 0; i < 4; ++i)
-    add(new LabelView(window_.column_selectors[i], layout::selector(i), column_digit, Lines::one));
+  add(new PictureBoxView(window_.target, layout::target, [this] { refit_.picture_stretched(); }));
   add(new EditBoxView(window_.guess, layout::guess,
                       {f.heiti_bold, 64, colours::dark_green, FL_ALIGN_CENTER},
                       colours::button_face));
   add(new ButtonView(window_.confirm_button, layout::confirm_button, f.default_face, 21));
   add(new LabelView(window_.prompt, layout::prompt,
-                    {f.default_face_bold, 35, colours::magenta, FL_ALIGN_CENTER}, Lines::one));
+                    {f.default_face_bold, 35, colours::magenta, FL_ALIGN_CENTER}));
   add(new LabelView(window_.countdown, layout::countdown,
-                    {f.default_face_bold, 16, colours::magenta, FL_ALIGN_LEFT}, Lines::one));
+                    {f.default_face_bold, 16, colours::magenta, FL_ALIGN_LEFT}));
+  create_board_views();
+}
+
+void MainWindowView::create_board_views() {
+  for (ScaledView* view : board_views_) delete view;
+  board_views_.clear();
+  const Fonts& f = fonts();
+  const controls::BoardPlaces places = controls::board_places(window_.board_size());
+  int at = 0;
+  const auto add = [this, &at](auto* view) {
+    insert(*view, at++);
+    board_views_.push_back(view);
+  };
+  const auto stretched = [this] { refit_.picture_stretched(); };
+  const TextLook row_letter{f.heiti_bold, 56, colours::blue, FL_ALIGN_CENTER};
+  const TextLook column_digit{f.heiti_bold, 56, colours::red, FL_ALIGN_CENTER};
+  const TextLook row_name{f.heiti_bold, 29, colours::blue, FL_ALIGN_CENTER};
+  const TextLook column_name{f.heiti_bold, 29, colours::red, FL_ALIGN_CENTER};
+  for (std::size_t k = 0; k < window_.cells.size(); ++k)
+    add(new PictureBoxView(window_.cells[k], places.cells[k], stretched));
+  for (std::size_t i = 0; i < window_.column_names.size(); ++i)
+    add(new LabelView(window_.column_names[i], places.column_names[i], column_name));
+  for (std::size_t i = 0; i < window_.row_names.size(); ++i)
+    add(new LabelView(window_.row_names[i], places.row_names[i], row_name));
+  for (std::size_t i = 0; i < window_.row_selectors.size(); ++i)
+    add(new LabelView(window_.row_selectors[i], places.row_selectors[i], row_letter));
+  for (std::size_t i = 0; i < window_.column_selectors.size(); ++i)
+    add(new LabelView(window_.column_selectors[i], places.column_selectors[i], column_digit));
 }
 
 }  // namespace quemira::ui

@@ -14,7 +14,7 @@ namespace quemira::ui {
 
 class ScaledView;
 
-// The main window on screen: its frame, caption and the widgets of its 34
+// The main window on screen: its frame, caption and the widgets of its
 // controls, laid out at a scale. Closing it (close box, Esc or Ctrl+Q) marks
 // the window state closed. The game's keys are played here, beside the mouse.
 class MainWindowView : public Fl_Double_Window, public KeysOncePerPress {
@@ -32,6 +32,8 @@ class MainWindowView : public Fl_Double_Window, public KeysOncePerPress {
 
  private:
   void create_controls();
+  // The board's cells, names and selectors, made anew for each board.
+  void create_board_views();
   // Runs the window's after_next_input in place of a key press or click,
   // when one is set; says whether it did.
   bool next_input_taken(int event);
@@ -63,6 +65,7 @@ class MainWindowView : public Fl_Double_Window, public KeysOncePerPress {
   double scale_ = 0;
   double icon_scale_ = 0;
   std::vector<ScaledView*> views_;
+  std::vector<ScaledView*> board_views_;
   Fl_Box* caption_band_;
   PictureRefit refit_{window_};
 };

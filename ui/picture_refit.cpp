@@ -51,8 +51,14 @@ void PictureRefit::due(void* refit) {
 void PictureRefit::refit() {
   running_ = true;
   const unsigned sizes = sizes_;
+  const std::uint32_t board = window_.boards_made();
+  // A refresh run among the events may make another board, whose cells
+  // these boxes no longer are.
   controls::prepare_again(boxes_of(window_), std::max(1u, std::thread::hardware_concurrency()),
-                          [&] { return window_.closed() || sizes_ != sizes; });
+                          [&] {
+                            return window_.closed() || sizes_ != sizes ||
+                                   window_.boards_made() != board;
+                          });
   running_ = false;
   // Pictures set meanwhile at a size already left behind.
   if (std::ranges::any_of(boxes_of(window_), &controls::PictureBox::prepared_for_another_size))

@@ -35,9 +35,12 @@ class FolderNamed : public testing::Test {
     settings_ = settings;
     bind_handlers(root_, settings_, state_, window_);
   }
-  std::string first_cell() const {
-    const core::ByteData& bytes = window_.cells[0].picture().bytes();
-    return {bytes.begin(), bytes.end()};
+  // The board's one picture, in whichever cell it was drawn into.
+  std::string board_picture() const {
+    std::string held;
+    for (const controls::PictureBox& cell : window_.cells)
+      held.append(cell.picture().bytes().begin(), cell.picture().bytes().end());
+    return held;
   }
 
   library::TemporaryTree tree_;
@@ -55,19 +58,19 @@ TEST_F(FolderNamed, AFolderWithoutPicturesIsRefusedInABoxAndChangesNothing) {
   const std::string settings = tree_.on_disk("config/quemira/settings").string();
   bind(settings);
   window_.refresh_button.clicked();
-  ASSERT_EQ(first_cell(), "mine");
+  ASSERT_EQ(board_picture(), "mine");
 
   window_.folder_named(tree_.path("empty"));
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_NE(boxes_[0].find(tree_.path("empty")), core::Text::npos) << "names the folder";
   EXPECT_EQ(root_.path, tree_.path("mine/"));
-  EXPECT_EQ(first_cell(), "mine") << "the board stays";
+  EXPECT_EQ(board_picture(), "mine") << "the board stays";
   EXPECT_FALSE(std::filesystem::exists(settings)) << "nothing remembered";
 
   window_.folder_named(tree_.path("others"));
   EXPECT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(root_.path, tree_.path("others/"));
-  EXPECT_EQ(first_cell(), "others");
+  EXPECT_EQ(board_picture(), "others");
   EXPECT_TRUE(std::filesystem::exists(settings));
 }
 
@@ -81,7 +84,7 @@ TEST_F(FolderNamed, SettingsThatCannotBeWrittenAreToldOncePerRun) {
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << "each time on standard error";
   ASSERT_EQ(boxes_.size(), 1u) << "once in a box";
   EXPECT_NE(boxes_[0].find(tree_.path("a-file/quemira/settings")), core::Text::npos);
-  EXPECT_EQ(first_cell(), "mine") << "the folder plays all the same";
+  EXPECT_EQ(board_picture(), "mine") << "the folder plays all the same";
 }
 
 }  // namespace

@@ -56,8 +56,10 @@ TEST_F(HandlerBindings, EachSelectorAppendsItsOwnCaption) {
 TEST_F(HandlerBindings, ARightGuessInTheLastCellCountsAsRight) {
   // The board as a refresh leaves it: sixteen different pictures, no guess.
   window.guess.set_text("");
-  for (int k = 0; k < 16; ++k)
-    window.cells[k].set_picture(core::ByteData(static_cast<std::size_t>(k + 1), 'p'));
+  for (std::size_t k = 0; k < 16; ++k) {
+    state.round.cells.push_back({"", core::ByteData(k + 1, 'p')});
+    window.cells[k].set_picture(state.round.cells.back().bytes);
+  }
   for (std::uint32_t tick = 0;; ++tick) {
     core::RandomGenerator generator;
     generator.reseed(tick);

@@ -39,8 +39,8 @@ class Handlers : public testing::Test {
   // The board a refresh leaves: the board and Start shown, no trace of a turn.
   void expect_refreshs_end_state(const char* what) {
     for (const controls::PictureBox& cell : window_.cells) EXPECT_TRUE(cell.visible()) << what;
-    EXPECT_TRUE(window_.column_header.visible()) << what;
-    EXPECT_TRUE(window_.row_header.visible()) << what;
+    for (const controls::Label& digit : window_.column_names) EXPECT_TRUE(digit.visible()) << what;
+    for (const controls::Label& letter : window_.row_names) EXPECT_TRUE(letter.visible()) << what;
     EXPECT_TRUE(window_.start_button.visible()) << what;
     EXPECT_FALSE(window_.prompt.visible()) << what;
     EXPECT_FALSE(window_.target.visible()) << what;
@@ -52,10 +52,15 @@ class Handlers : public testing::Test {
     EXPECT_FALSE(window_.guess.visible()) << what;
     EXPECT_EQ(window_.guess.text(), "") << what;
     EXPECT_FALSE(window_.confirm_button.visible()) << what;
-    EXPECT_EQ(state_.answer, "") << what;
+    EXPECT_EQ(state_.round.phase, game::Phase::looking) << what;
+    EXPECT_FALSE(state_.round.turn) << what;
     EXPECT_EQ(state_.guess_count, 0) << what;
-    const core::ByteData& first = window_.cells[0].picture().bytes();
-    EXPECT_EQ(std::string(first.begin(), first.end()), "P") << what;
+    // The one picture, in the first cell or, from a folder the player
+    // named, in any.
+    std::string held;
+    for (const controls::PictureBox& cell : window_.cells)
+      held.append(cell.picture().bytes().begin(), cell.picture().bytes().end());
+    EXPECT_EQ(held, "P") << what;
   }
 
   library::TemporaryTree tree_;
@@ -90,7 +95,7 @@ TEST_F(Handlers, PlayDuringARefreshDoesNothingAndTheRefreshsBoardStands) {
   window_.start_button.clicked();
   EXPECT_TRUE(window_.prompt.visible());
   EXPECT_FALSE(window_.cells[0].visible());
-  EXPECT_NE(state_.answer, "");
+  EXPECT_NE(state_.round.answer_cell, 0);
 }
 
 TEST_F(Handlers, AFolderNamedInTheWindowRefreshesBehindTheSameGuard) {

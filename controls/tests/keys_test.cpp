@@ -15,27 +15,26 @@ namespace {
 const std::map<Key, std::string> key_names = {
     {Key::f1, "F1"},      {Key::f5, "F5"},       {Key::ctrl_r, "Ctrl+R"}, {Key::ctrl_q, "Ctrl+Q"},
     {Key::escape, "Esc"}, {Key::enter, "Enter"}, {Key::letter_a, "A"},    {Key::letter_b, "B"},
-    {Key::letter_c, "C"}, {Key::letter_d, "D"},  {Key::digit_1, "1"},     {Key::digit_2, "2"},
-    {Key::digit_3, "3"},  {Key::digit_4, "4"},   {Key::f2, "F2"},
-    {Key::ctrl_comma, "Ctrl+,"},
+    {Key::letter_c, "C"}, {Key::letter_d, "D"},  {Key::letter_e, "E"},    {Key::letter_f, "F"},
+    {Key::digit_1, "1"},  {Key::digit_2, "2"},   {Key::digit_3, "3"},     {Key::digit_4, "4"},
+    {Key::digit_5, "5"},  {Key::digit_6, "6"},   {Key::f2, "F2"},         {Key::ctrl_comma, "Ctrl+,"},
 };
 
 // A window whose controls record which of their callbacks a key reached,
 // with the visibility of one moment of the game.
 class KeyedWindow {
  public:
-  KeyedWindow() {
+  explicit KeyedWindow(BoardSize size = default_board_size) {
+    window.make_board(size);
     window.refresh_button.clicked = [this] { reached.push_back("Refresh"); };
     window.start_button.clicked = [this] { reached.push_back("Start"); };
     window.confirm_button.clicked = [this] { reached.push_back("Confirm"); };
-    for (Label& selector : window.row_selectors)
-      selector.double_clicked = [this, &selector] {
-        reached.push_back("row " + selector.caption());
-      };
-    for (Label& selector : window.column_selectors)
-      selector.double_clicked = [this, &selector] {
-        reached.push_back("column " + selector.caption());
-      };
+    window.row_chosen = [this](std::int32_t row) {
+      reached.push_back("row " + std::string(1, static_cast<char>('A' + row - 1)));
+    };
+    window.column_chosen = [this](std::int32_t column) {
+      reached.push_back("column " + std::to_string(column));
+    };
     window.close_requested = [this] { reached.push_back("close"); };
     window.options_requested = [this] { reached.push_back("options"); };
     window.record_requested = [this] { reached.push_back("record"); };
@@ -52,7 +51,7 @@ class KeyedWindow {
   core::Platform saved_;
 };
 
-void show(std::array<Label, 4>& selectors) {
+void show(std::deque<Label>& selectors) {
   for (Label& selector : selectors) selector.show();
 }
 
@@ -103,6 +102,27 @@ TEST(Keys, EachKeyReachesTheCallbackOfItsControlOnlyWhileThatControlIsShown) {
       if (always.contains(key)) expected.push_back(always.at(key));
       EXPECT_EQ(keyed.reached, expected);
     }
+  }
+}
+
+TEST(Keys, LettersAndDigitsReachTheRowsAndColumnsTheBoardHas) {
+  const Key letters[] = {Key::letter_a, Key::letter_b, Key::letter_c,
+                         Key::letter_d, Key::letter_e, Key::letter_f};
+  const Key digits[] = {Key::digit_1, Key::digit_2, Key::digit_3,
+                        Key::digit_4, Key::digit_5, Key::digit_6};
+  for (const BoardSize size : {BoardSize{2, 2}, BoardSize{3, 4}, BoardSize{6, 6}}) {
+    SCOPED_TRACE(board_size_text(size));
+    KeyedWindow keyed(size);
+    show(keyed.window.row_selectors);
+    show(keyed.window.column_selectors);
+    for (const Key key : letters) press_key(keyed.window, key);
+    for (const Key key : digits) press_key(keyed.window, key);
+    std::vector<std::string> expected;
+    for (std::int32_t row = 1; row <= size.rows; ++row)
+      expected.push_back("row " + std::string(1, static_cast<char>('A' + row - 1)));
+    for (std::int32_t column = 1; column <= size.columns; ++column)
+      expected.push_back("column " + std::to_string(column));
+    EXPECT_EQ(keyed.reached, expected);
   }
 }
 

@@ -5,7 +5,7 @@
 namespace quemira::game {
 namespace {
 
-TEST(GameState, WindowCreatedZeroesCountsWritesCaptionAndFillsCellTable) {
+TEST(GameState, WindowCreatedZeroesCountsAndWritesCaption) {
   controls::MainWindow window;
   GameState state;
   state.guess_count = 7;
@@ -16,17 +16,20 @@ TEST(GameState, WindowCreatedZeroesCountsWritesCaptionAndFillsCellTable) {
             "  \xB2\xC2\xB6\xD4\xA3\xBA"
             "0  \xB2\xC2\xB4\xED\xA3\xBA"
             "0\xA3\xA9");
-  ASSERT_EQ(state.cell_table.count(), 16);
-  EXPECT_EQ(state.cell_table.element(1), &window.cells[0]);
-  EXPECT_EQ(state.cell_table.element(5), &window.cells[4]);
-  EXPECT_EQ(state.cell_table.element(16), &window.cells[15]);
-  EXPECT_EQ(state.image_list.count(), 0);
 }
 
-TEST(GameState, CellNamesAreRowMajor) {
-  const std::pair<int, const char*> cases[] = {
-      {1, "A1"}, {4, "A4"}, {5, "B1"}, {10, "C2"}, {16, "D4"}};
-  for (const auto& [cell, name] : cases) EXPECT_EQ(cell_name(cell), name);
+TEST(GameState, CellNamesAreRowMajorOnEverySize) {
+  struct Case {
+    controls::BoardSize size;
+    std::int32_t cell;
+    const char* name;
+  };
+  const Case cases[] = {{{4, 4}, 1, "A1"},  {{4, 4}, 4, "A4"},  {{4, 4}, 5, "B1"},
+                        {{4, 4}, 10, "C2"}, {{4, 4}, 16, "D4"}, {{2, 2}, 3, "B1"},
+                        {{3, 4}, 12, "C4"}, {{2, 3}, 4, "B1"},  {{6, 6}, 36, "F6"},
+                        {{6, 5}, 30, "F5"}, {{5, 6}, 7, "B1"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(controls::cell_name(c.size, c.cell), c.name) << controls::board_size_text(c.size);
 }
 
 TEST(GameState, CaptionAfterOneRightAndOneWrong) {

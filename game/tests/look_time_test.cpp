@@ -25,6 +25,7 @@ class LookTime : public testing::Test {
       waiting_.push_back(std::move(due));
     };
     window_created(state, window);
+    state.round.cells.resize(window.cells.size());
     window.start_button.show();
     window.start_button.clicked = [this] {
       ++starts;

@@ -35,10 +35,12 @@ TEST(MissedBack, StartDrawsTheMissedPictureMoreOftenAndEveryCellStill) {
   controls::MainWindow window;
   GameState state;
   window_created(state, window);
-  for (int k = 1; k <= 16; ++k) {
-    state.board_pictures[k - 1] = "/pictures/" + std::to_string(k);
-    window.cells[k - 1].set_picture(core::ByteData(static_cast<std::size_t>(k), 'p'));
-  }
+  for (int k = 1; k <= 16; ++k)
+    state.round.cells.push_back({"/pictures/" + std::to_string(k),
+                                 core::ByteData(static_cast<std::size_t>(k), 'p')});
+  const auto answer = [&state] {
+    return controls::cell_name(state.round.size, state.round.answer_cell);
+  };
   int asked = 0;
   state.picture_history = [&asked](const std::vector<core::Text>& pictures) {
     ++asked;
@@ -53,13 +55,13 @@ TEST(MissedBack, StartDrawsTheMissedPictureMoreOftenAndEveryCellStill) {
   // record is not asked.
   core::random_generator() = core::RandomGenerator{};
   start(state, window);
-  EXPECT_EQ(state.answer, "C2") << "cell 10, the first draw of a fresh generator";
+  EXPECT_EQ(answer(), "C2") << "cell 10, the first draw of a fresh generator";
   EXPECT_EQ(asked, 0);
   const PictureHistory record = std::exchange(state.picture_history, nullptr);
   window.options.missed_back = true;
   core::random_generator() = core::RandomGenerator{};
   start(state, window);
-  EXPECT_EQ(state.answer, "C2");
+  EXPECT_EQ(answer(), "C2");
   state.picture_history = record;
 
   core::random_generator().reseed(3);
@@ -67,7 +69,7 @@ TEST(MissedBack, StartDrawsTheMissedPictureMoreOftenAndEveryCellStill) {
   constexpr int turns = 1000;
   for (int turn = 0; turn < turns; ++turn) {
     start(state, window);
-    ++answers[state.answer];
+    ++answers[answer()];
   }
   EXPECT_EQ(asked, turns);
   EXPECT_EQ(answers.size(), 16u) << "every cell comes";

@@ -15,18 +15,35 @@ namespace {
 using core::ByteData;
 using core::Text;
 
+ByteData bytes(const std::string& text) { return ByteData(text.begin(), text.end()); }
+
+// A round as a refresh leaves it on the window's board, its cells' boxes
+// holding the same bytes: these pictures in cells 1 on, the others blank.
+Round round_of(controls::MainWindow& window, const std::vector<ByteData>& pictures,
+               BoardRules rules) {
+  Round round{window.board_size(), rules, "/pictures/cats/"};
+  for (std::size_t k = 1; k <= window.cells.size(); ++k) {
+    const bool held = k <= pictures.size();
+    const core::SharedBytes stored = held ? core::SharedBytes(ByteData(pictures[k - 1])) : core::SharedBytes();
+    window.cells[k - 1].set_picture(stored);
+    round.cells.push_back({held ? "/pictures/cats/" + std::to_string(k) : "", stored});
+  }
+  return round;
+}
+
 // Every change of a control's visibility, in the order it happened.
 class VisibilityLog {
  public:
   explicit VisibilityLog(controls::MainWindow& window) {
-    for (int k = 1; k <= 16; ++k) watch("cell " + std::to_string(k), window.cells[k - 1]);
+    for (std::size_t k = 1; k <= window.cells.size(); ++k)
+      watch("cell " + std::to_string(k), window.cells[k - 1]);
     watch("target", window.target);
     for (controls::Label& selector : window.row_selectors)
       watch("row " + selector.caption(), selector);
     for (controls::Label& selector : window.column_selectors)
       watch("column " + selector.caption(), selector);
-    watch("column_header", window.column_header);
-    watch("row_header", window.row_header);
+    for (controls::Label& digit : window.column_names) watch("column name " + digit.caption(), digit);
+    for (controls::Label& letter : window.row_names) watch("row name " + letter.caption(), letter);
     watch("prompt", window.prompt);
     watch("start_button", window.start_button);
     watch("refresh_button", window.refresh_button);
@@ -60,13 +77,15 @@ class Turn : public testing::Test {
   }
   void TearDown() override { core::platform() = saved_; }
 
-  // The board as a refresh would leave it, with these pictures in cells 1 on.
-  void board_of(const std::vector<ByteData>& pictures) {
+  // The board as a refresh would leave it, with these pictures in cells 1 on,
+  // files of /pictures/cats/ named by their cells.
+  void board_of(const std::vector<ByteData>& pictures,
+                BoardRules rules = BoardRules::first_pictures) {
     window.start_button.show();
     window.guess.set_text("");
-    for (std::size_t k = 0; k < pictures.size(); ++k)
-      window.cells[k].set_picture(ByteData(pictures[k]));
+    state.round = round_of(window, pictures, rules);
   }
+  Text answer() const { return controls::cell_name(state.round.size, state.round.answer_cell); }
 
   controls::MainWindow window;
   GameState state;
@@ -77,7 +96,6 @@ class Turn : public testing::Test {
   core::Platform saved_;
 };
 
-ByteData bytes(const std::string& text) { return ByteData(text.begin(), text.end()); }
 
 // The program's generator as it is before any reseed, or else reseeded so
 // that its first draw of a cell is `cell`.
@@ -102,8 +120,10 @@ TEST_F(Turn, StartHidesTheBoardShowsTheTargetAndRowSelectorsInOrder) {
   start(state, window);
   std::vector<std::string> expected = {"hide start_button", "show prompt"};
   for (int k = 1; k <= 16; ++k) expected.push_back("hide cell " + std::to_string(k));
-  for (const char* step : {"hide column_header", "hide row_header", "show target", "show row A",
-                           "show row B", "show row C", "show row D", "show guess"})
+  for (const char* step :
+       {"hide column name 1", "hide column name 2", "hide column name 3", "hide column name 4",
+        "hide row name A", "hide row name B", "hide row name C", "hide row name D", "show target",
+        "show row A", "show row B", "show row C", "show row D", "show guess"})
     expected.push_back(step);
   EXPECT_EQ(log.entries, expected);
   EXPECT_TRUE(window.refresh_button.visible());
@@ -129,11 +149,11 @@ TEST_F(Turn, AnswerIsTheFirstCellHoldingTheTargetsBytes) {
   for (const Case& c : cases) {
     controls::MainWindow fresh_window;
     core::random_generator() = generator_drawing_first(c.drawn);
-    for (std::size_t k = 0; k < c.board.size(); ++k)
-      fresh_window.cells[k].set_picture(ByteData(c.board[k]));
     GameState fresh_state;
+    fresh_state.round = round_of(fresh_window, c.board, BoardRules::first_pictures);
     start(fresh_state, fresh_window);
-    EXPECT_EQ(fresh_state.answer, c.answer) << "cell " << c.drawn << " drawn";
+    EXPECT_EQ(controls::cell_name(fresh_state.round.size, fresh_state.round.answer_cell), c.answer)
+        << "cell " << c.drawn << " drawn";
     // The drawn cell's very bytes, shared rather than copied.
     EXPECT_EQ(&fresh_window.target.picture().bytes(),
               &fresh_window.cells[c.drawn - 1].picture().bytes());
@@ -149,7 +169,7 @@ TEST_F(Turn, FiveImagesAndAnyLaterCellAnswersB2) {
   const Text expected[] = {"B2", "A4", "B2", "B1", "A2"};
   for (const Text& answer : expected) {
     start(state, window);
-    EXPECT_EQ(state.answer, answer);
+    EXPECT_EQ(this->answer(), answer);
   }
 }
 
@@ -157,9 +177,9 @@ TEST_F(Turn, SelectorsBuildTheGuessAndHandOverInOrder) {
   board_of({});
   start(state, window);
   VisibilityLog log(window);
-  select_row(window, window.row_selectors[2]);
+  select_row(state, window, 3);
   EXPECT_EQ(window.guess.text(), "C");
-  select_column(window, window.column_selectors[1]);
+  select_column(state, window, 2);
   EXPECT_EQ(window.guess.text(), "C2");
   EXPECT_EQ(log.entries,
             (std::vector<std::string>{"hide row A", "hide row B", "hide row C", "hide row D",
@@ -171,16 +191,16 @@ TEST_F(Turn, SelectorsBuildTheGuessAndHandOverInOrder) {
 TEST_F(Turn, ConfirmCountsShowsTheResultAndRewritesTheCaptionAfterTheBox) {
   board_of({});
   start(state, window);  // empty board: the answer is A1
-  select_row(window, window.row_selectors[0]);
-  select_column(window, window.column_selectors[0]);
+  select_row(state, window, 1);
+  select_column(state, window, 1);
   confirm(state, window);
   EXPECT_FALSE(window.confirm_button.visible());
   EXPECT_EQ(caption_while_box_open, "Quemira（猜图次数：0  猜对：0  猜错：0）");
 
   board_of({});
   start(state, window);
-  select_row(window, window.row_selectors[2]);
-  select_column(window, window.column_selectors[1]);
+  select_row(state, window, 3);
+  select_column(state, window, 2);
   confirm(state, window);
 
   EXPECT_EQ(boxes, (std::vector<Text>{"信息：|恭喜你！猜对了", "信息：|猜错了"}));
@@ -192,7 +212,7 @@ TEST_F(Turn, ConfirmCountsShowsTheResultAndRewritesTheCaptionAfterTheBox) {
             "1  \xB2\xC2\xB4\xED\xA3\xBA"
             "1\xA3\xA9");
   EXPECT_EQ(window.guess.text(), "C2") << "the confirmed guess stays";
-  EXPECT_EQ(state.answer, "A1") << "the answer stays";
+  EXPECT_EQ(answer(), "A1") << "the answer stays";
 }
 
 // Cell 10 is drawn first from a fresh generator; cell 3 holds its bytes first,
@@ -208,8 +228,8 @@ std::vector<ByteData> board_with_cell_3_in_cell_10() {
 TEST_F(Turn, NamingTheLaterOfTwoIdenticalCellsIsWrong) {
   board_of(board_with_cell_3_in_cell_10());
   start(state, window);  // draws cell 10, whose bytes cell 3 holds first
-  select_row(window, window.row_selectors[2]);
-  select_column(window, window.column_selectors[1]);
+  select_row(state, window, 3);
+  select_column(state, window, 2);
   confirm(state, window);
   EXPECT_EQ(boxes, std::vector<Text>{"信息：|猜错了"});
 }
@@ -231,8 +251,8 @@ TEST_F(Turn, RevealBringsTheBoardBackAfterTheBoxOfAWrongGuessWithTheAnswerMarked
     window.options.reveal = c.reveal;
     board_of(board_with_cell_3_in_cell_10());
     start(state, window);
-    select_row(window, window.row_selectors[c.row]);
-    select_column(window, window.column_selectors[c.column]);
+    select_row(state, window, c.row + 1);
+    select_column(state, window, c.column + 1);
     bool board_under_box = false;
     core::platform().message_box = [&](const Text&, const Text&, core::BoxIcon) {
       board_under_box = window.cells[0].visible();
@@ -247,8 +267,8 @@ TEST_F(Turn, RevealBringsTheBoardBackAfterTheBoxOfAWrongGuessWithTheAnswerMarked
       EXPECT_EQ(window.cells[k - 1].marked(), c.board_after && k == 3) << "cell " << k;
     }
     EXPECT_EQ(window.target.visible(), !c.board_after);
-    EXPECT_EQ(window.column_header.visible(), c.board_after);
-    EXPECT_EQ(window.row_header.visible(), c.board_after);
+    EXPECT_EQ(window.column_names[0].visible(), c.board_after);
+    EXPECT_EQ(window.row_names[3].visible(), c.board_after);
     EXPECT_EQ(window.prompt.visible(), !c.board_after);
     EXPECT_FALSE(window.confirm_button.visible());
     EXPECT_FALSE(window.start_button.visible()) << "the next turn still needs a refresh";
@@ -273,23 +293,20 @@ TEST_F(Turn, EveryTurnIsReportedAsItEndsBeforeTheResultShows) {
   const auto play = [&](int row, int column, bool confirmed) {
     core::random_generator() = generator_drawing_first(10);
     board_of(board);
-    state.board_folder = "/pictures/cats/";
-    for (int k = 1; k <= 16; ++k)
-      state.board_pictures[k - 1] = "/pictures/cats/" + std::to_string(k);
-    state.board_shown_at = 1000;
+    state.round.shown_at = 1000;
     tick = 4000;
     start(state, window);
     tick = 6500;
-    select_row(window, window.row_selectors[row]);
-    if (!confirmed) return abandon_turn(state, window);
-    select_column(window, window.column_selectors[column]);
+    select_row(state, window, row + 1);
+    if (!confirmed) return abandon_turn(state);
+    select_column(state, window, column + 1);
     confirm(state, window);
   };
 
   play(2, 1, true);             // C2: right
   play(1, 3, true);             // B4: wrong
   play(0, 0, false);            // cut short after the row A
-  abandon_turn(state, window);  // no turn in play: nothing to tell
+  abandon_turn(state);  // no turn in play: nothing to tell
 
   ASSERT_EQ(reported.size(), 3u);
   EXPECT_EQ(boxes_when_reported, (std::vector<std::size_t>{0, 1, 2}));
@@ -306,6 +323,82 @@ TEST_F(Turn, EveryTurnIsReportedAsItEndsBeforeTheResultShows) {
       {"C2", "A", record::Outcome::abandoned}};
   for (std::size_t i = 0; i < ends.size(); ++i) {
     EXPECT_EQ(std::tie(reported[i].answer, reported[i].guess, reported[i].outcome), ends[i]);
+  }
+}
+
+// By the drawn rules a turn asks only cells that hold a picture, and a guess
+// of any cell holding the target's bytes is right: five pictures, two alike,
+// scattered over a board of sixteen.
+TEST_F(Turn, DrawnRulesAskOnlyCellsWithAPictureAndTakeAnyCellAlike) {
+  std::vector<ByteData> board(16);
+  board[1] = bytes("dog");
+  board[6] = bytes("cat");
+  board[9] = bytes("cat");
+  board[12] = bytes("owl");
+  board[15] = bytes("fox");
+  core::random_generator().reseed(7);
+  for (int turn = 0; turn < 200; ++turn) {
+    board_of(board, BoardRules::drawn_pictures);
+    start(state, window);
+    const std::int32_t target = state.round.target_cell;
+    ASSERT_FALSE(board[static_cast<std::size_t>(target - 1)].empty()) << "cell " << target;
+  }
+  for (const std::int32_t guessed : {7, 10}) {
+    board_of(board, BoardRules::drawn_pictures);
+    start(state, window);
+    while (board[static_cast<std::size_t>(state.round.target_cell - 1)] != bytes("cat")) {
+      board_of(board, BoardRules::drawn_pictures);
+      start(state, window);
+    }
+    boxes.clear();
+    select_row(state, window, (guessed - 1) / 4 + 1);
+    select_column(state, window, (guessed - 1) % 4 + 1);
+    confirm(state, window);
+    EXPECT_EQ(boxes, std::vector<Text>{"信息：|恭喜你！猜对了"}) << "cell " << guessed;
+  }
+}
+
+// A Confirm that comes again before the turn's end is through, as a key
+// repeated while the record writes, counts nothing more.
+TEST_F(Turn, OneConfirmIsOneGuess) {
+  board_of({});
+  start(state, window);
+  select_row(state, window, 1);
+  select_column(state, window, 1);
+  core::platform().message_box = [this](const Text&, const Text&, core::BoxIcon) {
+    confirm(state, window);
+  };
+  confirm(state, window);
+  confirm(state, window);
+  EXPECT_EQ(window.caption(), "Quemira（猜图次数：1  猜对：1  猜错：0）");
+}
+
+// Every size: the guess names the board's own rows and columns, and the
+// last cell of the board is judged and reported by its name.
+TEST_F(Turn, BoardsOfEverySizeAreGuessedByTheirOwnRowsAndColumns) {
+  std::vector<record::Turn> reported;
+  state.report_turn = [&](const record::Turn& turn) { reported.push_back(turn); };
+  for (const controls::BoardSize size :
+       {controls::BoardSize{2, 2}, controls::BoardSize{3, 4}, controls::BoardSize{6, 6}}) {
+    SCOPED_TRACE(controls::board_size_text(size));
+    window.make_board(size);
+    std::vector<ByteData> board;
+    for (std::int32_t k = 1; k <= size.cells(); ++k) board.push_back(bytes("p" + std::to_string(k)));
+    do {
+      board_of(board, BoardRules::drawn_pictures);
+      start(state, window);
+    } while (state.round.target_cell != size.cells());
+    EXPECT_EQ(window.row_selectors.size(), static_cast<std::size_t>(size.rows));
+    for (const controls::Label& letter : window.row_selectors) EXPECT_TRUE(letter.visible());
+    select_row(state, window, size.rows);
+    for (const controls::Label& digit : window.column_selectors) EXPECT_TRUE(digit.visible());
+    select_column(state, window, size.columns);
+    confirm(state, window);
+    const Text last = controls::cell_name(size, size.cells());
+    EXPECT_EQ(window.guess.text(), last);
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported.back().answer, last);
+    EXPECT_EQ(reported.back().outcome, record::Outcome::right);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/main_window.h"
 #include "core/file_read.h"
 #include "library/tests/temporary_tree.h"
 #include "picture/decode/tests/imagemagick.h"
@@ -77,13 +78,18 @@ TEST(BoardFill, SideBySideGivesTheBoardThatSettingEachCellInTurnGives) {
 
   for (const unsigned at_once : {1u, 2u, 16u}) {
     controls::MainWindow window;
-    game::GameState state;
-    game::window_created(state, window);
-    for (const core::Text& name : names) state.image_list.append(tree.path("P/" + name));
-    fill_board(state, at_once, [] { return false; });
+    std::vector<core::Text> paths;
+    for (const core::Text& name : names) paths.push_back(tree.path("P/" + name));
+    const std::optional<std::vector<core::SharedBytes>> stored =
+        fill_board(window.cells, paths, at_once, [] { return false; });
     const std::vector<CellState> filled = cell_states(window);
     for (std::size_t k = 0; k < filled.size(); ++k)
       EXPECT_TRUE(filled[k] == expected[k]) << at_once << " at once, cell " << k + 1;
+    // What the fill gives is what each cell stores.
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), window.cells.size());
+    for (std::size_t k = 0; k < stored->size(); ++k)
+      EXPECT_EQ(&(*stored)[k].bytes(), &window.cells[k].picture().bytes()) << "cell " << k + 1;
   }
 }
 

@@ -16,13 +16,28 @@ core::List<core::Text> numbered(std::int32_t count) {
   return images;
 }
 
-TEST(PictureDraw, SixteenOrFewerStayAsCollected) {
-  for (std::int32_t count : {0, 1, 16}) {
-    const std::uint32_t generator_before = core::random_generator().state();
-    const core::List<core::Text> drawn = draw_pictures(numbered(count), 16);
-    ASSERT_EQ(drawn.count(), count);
-    for (std::int32_t i = 1; i <= count; ++i) EXPECT_EQ(drawn.element(i), core::int_to_text(i));
-    EXPECT_EQ(core::random_generator().state(), generator_before) << count;
+// A folder of no more pictures than cells: each picture in one cell, the
+// rest blank, and the cells they take change from board to board; every
+// picture reaches every cell.
+TEST(PictureDraw, SixteenOrFewerEachTakeACellDrawnAtRandom) {
+  core::random_generator().reseed(11);
+  for (std::int32_t count : {0, 1, 5, 16}) {
+    SCOPED_TRACE(count);
+    std::set<std::vector<core::Text>> boards;
+    std::vector<std::set<std::size_t>> cells_of(static_cast<std::size_t>(count + 1));
+    for (int board = 0; board < 200; ++board) {
+      const std::vector<core::Text> drawn = draw_pictures(numbered(count), 16);
+      ASSERT_EQ(drawn.size(), 16u);
+      std::multiset<core::Text> held(drawn.begin(), drawn.end());
+      EXPECT_EQ(held.count(""), static_cast<std::size_t>(16 - count));
+      for (std::int32_t i = 1; i <= count; ++i) EXPECT_EQ(held.count(core::int_to_text(i)), 1u);
+      for (std::size_t k = 0; k < drawn.size(); ++k)
+        if (!drawn[k].empty()) cells_of[static_cast<std::size_t>(std::stoi(drawn[k]))].insert(k);
+      boards.insert(drawn);
+    }
+    EXPECT_EQ(boards.size() > 1, count > 0);
+    for (std::int32_t i = 1; i <= count; ++i)
+      EXPECT_EQ(cells_of[static_cast<std::size_t>(i)].size(), 16u) << "picture " << i;
   }
 }
 
@@ -34,11 +49,11 @@ TEST(PictureDraw, ReachesPicturesBeyondOneDrawOfTheGenerator) {
   core::random_generator().reseed(7);
   std::int32_t highest = 0;
   for (int round = 0; round < 8; ++round) {
-    const core::List<core::Text> drawn = draw_pictures(images, 16);
+    const std::vector<core::Text> drawn = draw_pictures(images, 16);
     std::set<core::Text> distinct;
-    for (std::int32_t k = 1; k <= drawn.count(); ++k) {
-      distinct.insert(drawn.element(k));
-      highest = std::max(highest, std::stoi(drawn.element(k)));
+    for (const core::Text& picture : drawn) {
+      distinct.insert(picture);
+      highest = std::max(highest, std::stoi(picture));
     }
     EXPECT_EQ(distinct.size(), 16u);
   }
@@ -55,12 +70,12 @@ TEST(PictureDraw, WeightedDrawBringsTheHeavyPictureBackAndEveryPictureStillComes
   std::vector<int> seen(count + 1, 0);
   constexpr int boards = 500;
   for (int board = 0; board < boards; ++board) {
-    const core::List<core::Text> drawn = draw_pictures(numbered(count), 16, weights);
-    ASSERT_EQ(drawn.count(), 16);
+    const std::vector<core::Text> drawn = draw_pictures(numbered(count), 16, weights);
+    ASSERT_EQ(drawn.size(), 16u);
     std::set<core::Text> distinct;
-    for (std::int32_t k = 1; k <= drawn.count(); ++k) {
-      distinct.insert(drawn.element(k));
-      ++seen[static_cast<std::size_t>(std::stoi(drawn.element(k)))];
+    for (const core::Text& picture : drawn) {
+      distinct.insert(picture);
+      ++seen[static_cast<std::size_t>(std::stoi(picture))];
     }
     EXPECT_EQ(distinct.size(), 16u);
   }
@@ -73,12 +88,10 @@ TEST(PictureDraw, WeightedDrawBringsTheHeavyPictureBackAndEveryPictureStillComes
   // Sixteen of forty, drawn alike, come 200 times in 500 boards.
   EXPECT_GT(seen[7], boards * 9 / 10);
 
-  // A folder of sixteen or fewer is shown as collected, weights or not.
-  const std::uint32_t generator_before = core::random_generator().state();
-  const core::List<core::Text> few =
+  // A folder of sixteen or fewer gives every picture, weights or not.
+  const std::vector<core::Text> few =
       draw_pictures(numbered(16), 16, std::vector<std::int32_t>(16, 8));
-  EXPECT_EQ(few.element(1), "1");
-  EXPECT_EQ(core::random_generator().state(), generator_before);
+  EXPECT_EQ(std::set<core::Text>(few.begin(), few.end()).size(), 16u);
 }
 
 }  // namespace

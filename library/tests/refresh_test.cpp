@@ -34,8 +34,8 @@ class Refresh : public testing::Test {
     };
     platform.process_pending_events = [this] {
       // The board fill handles events as well, as often as its pictures take
-      // to decode; the listing's come before any image is collected.
-      if (state_.image_list.count() > 0) return;
+      // to decode; the listing's come before the board is emptied for them.
+      if (listing_over_) return;
       ++pending_event_calls_;
       if (during_listing_) during_listing_();
     };
@@ -45,12 +45,17 @@ class Refresh : public testing::Test {
   ~Refresh() override { core::platform() = saved_platform_; }
 
   core::Text picture_root() const { return tree_.path("图片/"); }
-  void refresh() {
-    refresh_from({picture_root(), PictureRoot::ChosenBy::program}, state_, window_);
-  }
+  void refresh() { refresh_from_root({picture_root(), PictureRoot::ChosenBy::program}); }
   // A refresh from a folder the player named, relative to the tree.
   void refresh_named(const core::Text& folder) {
-    refresh_from(root_named_by_player(tree_.path(folder)), state_, window_);
+    refresh_from_root(root_named_by_player(tree_.path(folder)));
+  }
+  // A refresh run nested in another's listing leaves that one listing still.
+  void refresh_from_root(const PictureRoot& root) {
+    const bool outer_listing_over = std::exchange(listing_over_, false);
+    window_.cells[0].on_change([this] { listing_over_ = true; });
+    refresh_from(root, state_, window_);
+    listing_over_ = outer_listing_over;
   }
 
   std::vector<std::string> pictures() {
@@ -60,6 +65,13 @@ class Refresh : public testing::Test {
       pictures.emplace_back(data.begin(), data.end());
     }
     return pictures;
+  }
+  // The pictures the board holds, wherever they stand.
+  std::multiset<std::string> held() {
+    std::multiset<std::string> held;
+    for (const std::string& picture : pictures())
+      if (!picture.empty()) held.insert(picture);
+    return held;
   }
   // The board as it should be: these pictures from cell 1 on, the rest empty.
   static std::vector<std::string> board(std::vector<std::string> pictures) {
@@ -84,15 +96,14 @@ class Refresh : public testing::Test {
     window_.confirm_button.show();
     window_.guess.show();
     window_.guess.set_text("B3");
-    state_.answer = "C2";
     window_.target.show();
     window_.target.set_picture(core::ByteData{'t'});
     for (controls::PictureBox& cell : window_.cells) {
       cell.hide();
       cell.set_picture(core::ByteData{'o', 'l', 'd'});
     }
-    window_.column_header.hide();
-    window_.row_header.hide();
+    for (controls::Label& digit : window_.column_names) digit.hide();
+    for (controls::Label& letter : window_.row_names) letter.hide();
   }
 
   bool question_view_reset() {
@@ -106,7 +117,9 @@ class Refresh : public testing::Test {
     return reset;
   }
   bool board_shown() {
-    bool shown = window_.column_header.visible() && window_.row_header.visible();
+    bool shown = true;
+    for (const controls::Label& digit : window_.column_names) shown = shown && digit.visible();
+    for (const controls::Label& letter : window_.row_names) shown = shown && letter.visible();
     for (const controls::PictureBox& cell : window_.cells) shown = shown && cell.visible();
     return shown;
   }
@@ -116,6 +129,7 @@ class Refresh : public testing::Test {
   controls::MainWindow window_;
   int pending_event_calls_ = 0;
   std::function<void()> during_listing_;
+  bool listing_over_ = false;
   std::vector<bool> wait_cursor_;
 
  private:
@@ -158,15 +172,15 @@ TEST_F(Refresh, DuringATurnDropsItBeforeListingAndShowsTheBoard) {
   EXPECT_TRUE(reset_before_listing);
   EXPECT_TRUE(question_view_reset());
   EXPECT_TRUE(board_shown());
-  EXPECT_EQ(state_.answer, "C2");
   EXPECT_EQ(pictures(), board({"P"}));
 }
 
 TEST_F(Refresh, MidTurnDropsTheTurnUncounted) {
   window_.start_button.show();
   window_.guess.set_text("");
+  state_.round.cells.resize(window_.cells.size());
   game::start(state_, window_);
-  game::select_row(window_, window_.row_selectors[1]);
+  game::select_row(state_, window_, 2);
   refresh();
   EXPECT_EQ(window_.guess.text(), "");
   for (const controls::Label& selector : window_.row_selectors) EXPECT_FALSE(selector.visible());
@@ -188,17 +202,18 @@ TEST_F(Refresh, MidTurnReportsTheTurnAbandonedAndNamesTheNewBoard) {
   std::vector<record::Turn> reported;
   state_.report_turn = [&](const record::Turn& turn) { reported.push_back(turn); };
   refresh();
-  EXPECT_EQ(state_.board_folder, picture_root() + "P");
+  EXPECT_EQ(state_.round.folder, picture_root() + "P");
   std::vector<core::Text> expected(16);
   const std::vector<core::Text> files = tree_.enumeration_order("图片/P", {"p.jpg", "q.jpg"});
   for (std::size_t k = 0; k < files.size(); ++k) expected[k] = picture_root() + "P/" + files[k];
-  EXPECT_EQ(std::vector<core::Text>(state_.board_pictures.begin(), state_.board_pictures.end()),
-            expected);
-  EXPECT_EQ(state_.board_shown_at, fixed_tick);
+  std::vector<core::Text> held;
+  for (const game::CellPicture& cell : state_.round.cells) held.push_back(cell.path);
+  EXPECT_EQ(held, expected);
+  EXPECT_EQ(state_.round.shown_at, fixed_tick);
   EXPECT_TRUE(reported.empty());
 
   game::start(state_, window_);
-  game::select_row(window_, window_.row_selectors[1]);
+  game::select_row(state_, window_, 2);
   refresh();
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_EQ(reported[0].outcome, record::Outcome::abandoned);
@@ -247,7 +262,6 @@ TEST_F(Refresh, CollectsByPatternThenDepthFirstSkippingDotSubfolders) {
 
   refresh();
   EXPECT_EQ(pictures(), board(expected));
-  EXPECT_EQ(state_.image_list.count(), 0);
 }
 
 // What the refresh opened in one folder, in the order it opened it.
@@ -453,7 +467,6 @@ TEST_F(Refresh, NestedInAnotherRefreshsListingRunsToTheEndFirst) {
   refresh();
   EXPECT_EQ(state_.folder_list, picture_root() + "P\r\n" + picture_root() + "P\r\n");
   EXPECT_EQ(pictures(), board({"P"}));
-  EXPECT_EQ(state_.image_list.count(), 0);
   EXPECT_EQ(pending_event_calls_, 2 * 3);
   EXPECT_EQ(wait_cursor_, (std::vector<bool>{true, true, false, false}));
 }
@@ -510,6 +523,8 @@ TEST_F(Refresh, AFolderThePlayerNamesIsItsOwnPictureFolderWhenItHoldsPictures) {
       const core::ByteData& data = cell.picture().bytes();
       if (!data.empty()) board.emplace_back(data.begin(), data.end());
     }
+    // The player's folders put their pictures in cells drawn at random.
+    std::ranges::sort(board);
     EXPECT_EQ(board, c.board) << c.what;
   }
 }
@@ -584,7 +599,7 @@ TEST_F(Refresh, AFolderNamedInTheWindowIsTheOnlyOneTheNextRefreshDrawsFrom) {
     move_root(root, tree_.path("mine"), state_);
     refresh_from(root, state_, window_);
     EXPECT_EQ(state_.folder_list, tree_.path("mine") + "\r\n");
-    EXPECT_EQ(pictures(), board({"M"}));
+    EXPECT_EQ(held(), (std::multiset<std::string>{"M"}));
   }
   // Named while a refresh lists the old root: the nested refresh of the new
   // root is the one that counts.
@@ -599,7 +614,7 @@ TEST_F(Refresh, AFolderNamedInTheWindowIsTheOnlyOneTheNextRefreshDrawsFrom) {
   refresh_from(root, state_, window_);
   during_listing_ = nullptr;
   EXPECT_EQ(state_.folder_list, tree_.path("other") + "\r\n");
-  EXPECT_EQ(pictures(), board({"O"}));
+  EXPECT_EQ(held(), (std::multiset<std::string>{"O"}));
   // Removed between the drop and the refresh: an empty board, and the game
   // goes on.
   tree_.make_file("gone/g.jpg", "G");
@@ -609,6 +624,54 @@ TEST_F(Refresh, AFolderNamedInTheWindowIsTheOnlyOneTheNextRefreshDrawsFrom) {
   EXPECT_EQ(state_.folder_list, "");
   EXPECT_EQ(pictures(), board({}));
   EXPECT_TRUE(board_shown());
+}
+
+// A folder the player chose with fewer pictures than cells: no turn asks a
+// blank cell, and neither it nor a folder of exactly sixteen gives the same
+// board at every refresh.
+TEST_F(Refresh, APlayersFolderPutsItsPicturesInNewCellsAndAsksOnlyThose) {
+  for (const int count : {5, 16}) {
+    SCOPED_TRACE(count);
+    const core::Text folder = "mine" + std::to_string(count);
+    for (int i = 1; i <= count; ++i)
+      tree_.make_file(folder + "/" + std::to_string(i) + ".jpg", "picture " + std::to_string(i));
+    state_.folder_list = {};
+    core::random_generator().reseed(5);
+    std::set<std::vector<std::string>> boards;
+    for (int turn = 0; turn < 200; ++turn) {
+      refresh_named(folder);
+      boards.insert(pictures());
+      EXPECT_EQ(held().size(), static_cast<std::size_t>(count));
+      game::start(state_, window_);
+      ASSERT_FALSE(window_.target.picture().bytes().empty()) << "turn " << turn;
+    }
+    EXPECT_GT(boards.size(), 100u);
+  }
+}
+
+// The size the options ask for is made at the next refresh; the samples on
+// any board but four by four are drawn into random cells, and back on four
+// by four they fill the cells from the first again.
+TEST_F(Refresh, MakesTheBoardTheOptionsAskForAtTheNextRefresh) {
+  for (int i = 1; i <= 3; ++i) tree_.make_file("图片/P/" + std::to_string(i) + ".jpg", "P");
+  window_.options.board = {3, 4};
+  EXPECT_EQ(window_.cells.size(), 16u) << "not before the refresh";
+  refresh();
+  EXPECT_EQ(window_.board_size(), (controls::BoardSize{3, 4}));
+  EXPECT_EQ(window_.cells.size(), 12u);
+  EXPECT_EQ(window_.row_selectors.size(), 3u);
+  EXPECT_EQ(window_.column_selectors.size(), 4u);
+  EXPECT_EQ(state_.round.size, (controls::BoardSize{3, 4}));
+  EXPECT_EQ(state_.round.rules, game::BoardRules::drawn_pictures);
+  EXPECT_EQ(state_.round.cells.size(), 12u);
+  EXPECT_EQ(held(), (std::multiset<std::string>{"P", "P", "P"}));
+  EXPECT_TRUE(board_shown());
+
+  window_.options.board = controls::default_board_size;
+  refresh();
+  EXPECT_EQ(window_.cells.size(), 16u);
+  EXPECT_EQ(state_.round.rules, game::BoardRules::first_pictures);
+  EXPECT_EQ(pictures(), board({"P", "P", "P"}));
 }
 
 }  // namespace

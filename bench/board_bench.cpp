@@ -80,14 +80,23 @@ int main() {
     paths.push_back(*core::text_from_utf8(copy.string()));
   }
   const core::Text picture_root = core::concat(*core::text_from_utf8(top.string()), "/图片/");
+  // The same photo 36 times for the largest board, which draws its cells
+  // from the whole folder.
+  const fs::path large_folder = top / "large" / core::utf8_from_text("图片") / "photos";
+  fs::create_directories(large_folder);
+  for (int k = 1; k <= 36; ++k)
+    fs::copy_file(photo, large_folder / ("photo" + std::to_string(k) + ".jpg"));
+  const core::Text large_root =
+      core::concat(*core::text_from_utf8((top / "large").string()), "/图片/");
 
-  Game refreshed, serial, parallel;
+  Game refreshed, serial, parallel, large;
+  large.window.options.board = {6, 6};
   const auto fill = [&](Game& game, unsigned at_once) {
     library::fill_board(game.window.cells, paths, at_once, [] { return false; });
   };
   // By turns, so that the load of the rest of the machine meets all alike;
   // the first round warms the file cache.
-  std::vector<double> refresh_times, serial_times, parallel_times, away_times;
+  std::vector<double> refresh_times, serial_times, parallel_times, away_times, large_times;
   for (int round = 0; round <= rounds; ++round) {
     double away_this_round = 0;
     const double refresh = seconds([&] {
@@ -96,10 +105,15 @@ int main() {
                               refreshed.state, refreshed.window);
       });
     });
+    const double six_by_six = seconds([&] {
+      library::refresh_from({large_root, library::PictureRoot::ChosenBy::program}, large.state,
+                            large.window);
+    });
     const double one_thread = seconds([&] { fill(serial, 1); });
     const double every_core = seconds([&] { fill(parallel, library::core_count()); });
     if (round == 0) continue;
     refresh_times.push_back(refresh);
+    large_times.push_back(six_by_six);
     away_times.push_back(away_this_round);
     serial_times.push_back(one_thread);
     parallel_times.push_back(every_core);
@@ -107,6 +121,7 @@ int main() {
   const double refresh = best(refresh_times);
   const double one_thread = best(serial_times);
   const double every_core = best(parallel_times);
+  const double large_refresh = best(large_times);
 
   std::printf("Board fill of sixteen %dx%d JPEGs (%.1f MiB each), %u cores, best of %d\n",
               photo_width, photo_height, static_cast<double>(fs::file_size(photo)) / 1048576.0,
@@ -123,6 +138,9 @@ int main() {
   row("event loop away at most in a refresh, worst round", "%8.1f ms",
       *std::max_element(away_times.begin(), away_times.end()) * 1000);
   row("fill on every core / one cell after another", "%8.2f", every_core / one_thread);
+  row("cells filled by the refresh of a 6x6 board", "%8.0f", large.cells_filled());
+  row("refresh of a 6x6 board", "%8.0f ms", large_refresh * 1000);
+  row("refresh 6x6 / refresh 4x4 (goal at most 36/16 = 2.25)", "%8.2f", large_refresh / refresh);
 
   fs::remove_all(top);
   return 0;

@@ -21,9 +21,10 @@ struct Level {
 // Level n is ladder[n - 1]. Each board comes first with one question, then
 // with more, then with less time to look; the four by four board with one
 // question and no time limit is the game as played without levels.
-inline constexpr std::array<Level, 16> ladder{{
+inline constexpr std::array<Level, 17> ladder{{
     {{2, 2}, 1, 0},
     {{2, 2}, 2, 0},
+    {{2, 2}, 3, 0},
     {{2, 3}, 1, 0},
     {{2, 3}, 2, 0},
     {{3, 3}, 1, 0},

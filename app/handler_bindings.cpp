@@ -84,8 +84,8 @@ void bind_handlers(library::PictureRoot& root, const std::optional<std::string>&
   });
   window.start_button.clicked = refreshes.unless_refreshing([&] { game::start(state, window); });
   window.confirm_button.clicked = refreshes.unless_refreshing([&] {
-    game::confirm(state, window);
-    if (window.options.quick_rounds) next_round(window);
+    if (game::confirm(state, window) == game::Confirmed::look_over && window.options.quick_rounds)
+      next_round(window);
   });
   window.row_chosen = refreshes.unless_refreshing(
       [&state, &window](std::int32_t row) { game::select_row(state, window, row); });

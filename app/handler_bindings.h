@@ -13,7 +13,7 @@ namespace quemira::app {
 // plays, the mouse or a key, goes through these same callbacks. While a
 // refresh runs, Start, the selectors and Confirm do nothing; a Refresh
 // triggered meanwhile runs nested. A board filled starts its look time, and
-// with quick rounds a confirmed guess leads to the next refresh. The root
+// with quick rounds the last guess of a look leads to the next refresh. The root
 // lives with the caller,
 // where the refresh reads it and a folder the player names in the window
 // replaces it; that folder is remembered in the settings file, when there is

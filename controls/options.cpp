@@ -21,6 +21,7 @@ constexpr Switch switches[] = {
     {"missed_back", &Options::missed_back},
     {"keep_proportions", &Options::keep_proportions},
     {"quick_rounds", &Options::quick_rounds},
+    {"levels", &Options::levels},
 };
 
 std::string on_off(bool value) { return std::string(value ? on : off); }

@@ -26,6 +26,9 @@ struct Options {
   bool quick_rounds = false;
   // The board's rows and columns, taken at the next refresh.
   BoardSize board = default_board_size;
+  // The board, the questions per look and the look time follow the
+  // player's level instead of the options above.
+  bool levels = false;
 
   bool operator==(const Options&) const = default;
 };

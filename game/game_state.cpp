@@ -4,6 +4,11 @@
 
 namespace quemira::game {
 
+Level next_board(const GameState& state, const controls::Options& options) {
+  if (options.levels) return level_at(state.level.level);
+  return {options.board, 1, options.look_seconds};
+}
+
 core::Text running_caption(const GameState& state) {
   return core::translated(u8"Quemira（猜图次数：%d  猜对：%d  猜错：%d）", state.guess_count,
                           state.right_count, state.wrong_count);

@@ -6,6 +6,7 @@
 #include "controls/main_window.h"
 #include "core/text.h"
 #include "game/folder_list.h"
+#include "game/levels.h"
 #include "game/missed_back.h"
 #include "game/round.h"
 #include "record/turn.h"
@@ -22,6 +23,8 @@ struct GameState {
   FolderList folder_list;
   // The board the last refresh filled and the turn on it.
   Round round;
+  // Where the player stands on the ladder of levels.
+  LevelState level;
   // How pictures went as the picture to find, from the training record;
   // empty when no record is kept.
   PictureHistory picture_history;
@@ -32,6 +35,10 @@ struct GameState {
   // nothing is told when it is empty.
   std::function<void(const record::Turn&)> report_turn;
 };
+
+// What the next board asks: with levels on, the player's level; else the
+// board and the look time the options set, with one question.
+Level next_board(const GameState& state, const controls::Options& options);
 
 core::Text running_caption(const GameState& state);
 void update_running_caption(const GameState& state, controls::MainWindow& window);

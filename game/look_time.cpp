@@ -36,7 +36,7 @@ void count_down(GameState& state, controls::MainWindow& window, std::uint32_t ru
 
 void start_look_time(GameState& state, controls::MainWindow& window) {
   stop_look_time(state, window);
-  const std::int32_t seconds = window.options.look_seconds;
+  const std::int32_t seconds = next_board(state, window.options).look_seconds;
   if (seconds == 0) return;
   show_seconds_left(window, seconds);
   window.countdown.show();

@@ -6,7 +6,7 @@
 // The time to look at a new board before its turn starts by itself.
 namespace quemira::game {
 
-// Shows the seconds left of the look time set in the options, counting down
+// Shows the seconds left of the look time the board asks, counting down
 // once a second; at zero the turn starts as a click on Start would start it.
 // Starts over when it is already running. Nothing when the option is off.
 void start_look_time(GameState& state, controls::MainWindow& window);

@@ -51,6 +51,11 @@ struct Round {
   // When the board's pictures were all shown, by the tick count.
   std::uint32_t shown_at = 0;
 
+  // How many different pictures one look asks, and the cells asked so far,
+  // in the order asked.
+  std::int32_t questions = 1;
+  std::vector<std::int32_t> asked;
+
   Phase phase = Phase::looking;
   std::int32_t target_cell = 0;
   std::int32_t answer_cell = 0;
@@ -61,8 +66,13 @@ struct Round {
 
 // The cells a turn may ask, in cell order: every cell by the first pictures'
 // rules, else those whose bytes hold anything (every cell again when none
-// does, so that a turn can still be played).
+// does, so that a turn can still be played); in both, none whose picture the
+// look has asked already.
 std::vector<std::int32_t> askable_cells(const Round& round);
+
+// Whether the look has a question left: fewer asked than its questions, and
+// a picture not asked yet.
+bool question_left(const Round& round);
 
 // The first cell in cell order whose bytes are those of `cell`.
 std::int32_t first_cell_alike(const Round& round, std::int32_t cell);

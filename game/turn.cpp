@@ -34,6 +34,7 @@ void choose_target(GameState& state, controls::MainWindow& window) {
   Round& round = state.round;
   window.target.show();
   round.target_cell = draw_target_cell(state, window);
+  round.asked.push_back(round.target_cell);
   window.target.set_picture(round.cells[static_cast<std::size_t>(round.target_cell - 1)].bytes);
   round.answer_cell = first_cell_alike(round, round.target_cell);
 }
@@ -68,6 +69,18 @@ void show_where_it_stood(const Round& round, controls::MainWindow& window) {
   window.cells[static_cast<std::size_t>(round.answer_cell - 1)].set_marked(true);
 }
 
+// The look's next question: another of its pictures enlarged, the board
+// still hidden, and the row letters for a new guess.
+void ask_next_question(GameState& state, controls::MainWindow& window) {
+  Round& round = state.round;
+  round.guess_row = 0;
+  round.guess_column = 0;
+  window.guess.set_text(guess_text(round));
+  choose_target(state, window);
+  begin_turn(round);
+  for (controls::Label& letter : window.row_selectors) letter.show();
+}
+
 }  // namespace
 
 void start(GameState& state, controls::MainWindow& window) {
@@ -77,6 +90,7 @@ void start(GameState& state, controls::MainWindow& window) {
   for (controls::PictureBox& cell : window.cells) cell.hide();
   for (controls::Label& digit : window.column_names) digit.hide();
   for (controls::Label& letter : window.row_names) letter.hide();
+  state.round.asked.clear();
   choose_target(state, window);
   begin_turn(state.round);
   for (controls::Label& letter : window.row_selectors) letter.show();
@@ -99,8 +113,8 @@ void select_column(GameState& state, controls::MainWindow& window, std::int32_t 
   window.confirm_button.show();
 }
 
-void confirm(GameState& state, controls::MainWindow& window) {
-  if (state.round.phase != Phase::confirming) return;
+Confirmed confirm(GameState& state, controls::MainWindow& window) {
+  if (state.round.phase != Phase::confirming) return Confirmed::nothing;
   state.round.phase = Phase::judged;
   state.guess_count += 1;
   const bool right = guess_right(state.round);
@@ -116,7 +130,13 @@ void confirm(GameState& state, controls::MainWindow& window) {
   }
   update_running_caption(state, window);
   window.confirm_button.hide();
+  if (window.options.levels) state.level = after_answer(state.level, right).state;
+  if (question_left(state.round)) {
+    ask_next_question(state, window);
+    return Confirmed::next_question;
+  }
   if (!right && window.options.reveal) show_where_it_stood(state.round, window);
+  return Confirmed::look_over;
 }
 
 bool answer_shown(const controls::MainWindow& window) {

@@ -13,9 +13,12 @@ void start(GameState& state, controls::MainWindow& window);
 void select_row(GameState& state, controls::MainWindow& window, std::int32_t row);
 void select_column(GameState& state, controls::MainWindow& window, std::int32_t column);
 // Judges the guess once: a Confirm with no guess waiting does nothing. With
-// the reveal option on, a wrong guess brings the board back once its result
-// box has closed, the answer's cell marked.
-void confirm(GameState& state, controls::MainWindow& window);
+// levels on, the answer moves the player's level. A look with a question
+// left asks it next; after the last, with the reveal option on, a wrong
+// guess brings the board back once its result box has closed, the answer's
+// cell marked.
+enum class Confirmed { nothing, next_question, look_over };
+Confirmed confirm(GameState& state, controls::MainWindow& window);
 
 // Whether the board shows where the picture just missed stood.
 bool answer_shown(const controls::MainWindow& window);

@@ -66,9 +66,12 @@ std::vector<core::Text> drawn_pictures(const core::Text& folder, std::int32_t ce
 }
 
 // The samples and the first sixteen pictures of a folder on the board of
-// four by four; anything else draws its pictures.
-game::BoardRules rules_for(const PictureRoot& root, controls::BoardSize size) {
-  return root.chosen_by == PictureRoot::ChosenBy::program && size == controls::default_board_size
+// four by four; anything else draws its pictures, and so does training by
+// levels, whose every board must be new to the player.
+game::BoardRules rules_for(const PictureRoot& root, controls::BoardSize size,
+                           const controls::Options& options) {
+  return root.chosen_by == PictureRoot::ChosenBy::program &&
+                 size == controls::default_board_size && !options.levels
              ? game::BoardRules::first_pictures
              : game::BoardRules::drawn_pictures;
 }
@@ -87,10 +90,11 @@ void refresh_from(const PictureRoot& root, game::GameState& state, controls::Mai
   if (!folders || root.path != listed_root) return;
   state.folder_list.add(std::move(*folders));
   const core::Text chosen_folder = choose_line(state.folder_list);
-  const controls::BoardSize size = window.options.board;
+  const game::Level next = game::next_board(state, window.options);
+  const controls::BoardSize size = next.board;
   if (size != window.board_size()) window.make_board(size);
   reset_board(window);
-  const game::BoardRules rules = rules_for(root, size);
+  const game::BoardRules rules = rules_for(root, size, window.options);
   const std::vector<core::Text> paths =
       rules == game::BoardRules::first_pictures
           ? first_pictures(chosen_folder, size.cells())
@@ -103,6 +107,7 @@ void refresh_from(const PictureRoot& root, game::GameState& state, controls::Mai
   // another size and holds it now.
   if (!stored) return;
   game::Round round{size, rules, chosen_folder};
+  round.questions = next.questions;
   for (std::size_t k = 0; k < paths.size(); ++k) round.cells.push_back({paths[k], (*stored)[k]});
   round.shown_at = core::platform().tick_count();
   state.round = std::move(round);

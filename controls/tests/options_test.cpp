@@ -18,6 +18,7 @@ TEST(Options, SettingsLinesTakeOnlyValuesTheOptionHas) {
       {"keep_proportions", "on", Options{.keep_proportions = true}},
       {"missed_back", "on", Options{.missed_back = true}},
       {"quick_rounds", "on", Options{.quick_rounds = true}},
+      {"levels", "on", Options{.levels = true}},
       {"look_seconds", "0", defaults},
       {"look_seconds", "3", Options{.look_seconds = 3}},
       {"look_seconds", "60", Options{.look_seconds = 60}},
@@ -53,7 +54,8 @@ TEST(Options, WrittenSettingsReadBackToTheSameOptions) {
                     .missed_back = true,
                     .keep_proportions = false,
                     .quick_rounds = true,
-                    .board = {5, 6}};
+                    .board = {5, 6},
+                    .levels = true};
   Options read;
   for (const OptionSetting& setting : option_settings(set)) {
     const std::optional<Options> changed = with_setting(read, setting.key, setting.value);

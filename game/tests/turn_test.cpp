@@ -402,5 +402,50 @@ TEST_F(Turn, BoardsOfEverySizeAreGuessedByTheirOwnRowsAndColumns) {
   }
 }
 
+// With levels on, one look asks as many different pictures as its level
+// says, each a turn of its own, the board hidden between them; two right
+// answers in a row step the level up and a miss steps it down.
+TEST_F(Turn, ALookOfTwoQuestionsAsksTwoPicturesWhileTheBoardStaysHidden) {
+  window.options.levels = true;
+  window.make_board({2, 2});
+  std::vector<record::Turn> reported;
+  state.report_turn = [&](const record::Turn& turn) { reported.push_back(turn); };
+  const std::vector<ByteData> board = {bytes("a"), bytes("b"), bytes("c"), bytes("d")};
+  const auto answer_right = [&](bool right) {
+    const std::int32_t target = state.round.target_cell;
+    const std::int32_t guess = right ? target : target % 4 + 1;
+    select_row(state, window, (guess - 1) / 2 + 1);
+    select_column(state, window, (guess - 1) % 2 + 1);
+    return confirm(state, window);
+  };
+  state.level = {2, 0};
+  board_of(board, BoardRules::drawn_pictures);
+  state.round.questions = 2;
+  start(state, window);
+  const std::int32_t first = state.round.target_cell;
+  EXPECT_EQ(answer_right(true), Confirmed::next_question);
+  EXPECT_NE(state.round.target_cell, first) << "another picture";
+  for (const controls::PictureBox& cell : window.cells) EXPECT_FALSE(cell.visible());
+  EXPECT_TRUE(window.target.visible());
+  EXPECT_TRUE(window.row_selectors[0].visible());
+  EXPECT_EQ(window.guess.text(), "");
+  EXPECT_FALSE(window.start_button.visible());
+  EXPECT_EQ(answer_right(true), Confirmed::look_over);
+  EXPECT_EQ(confirm(state, window), Confirmed::nothing);
+  EXPECT_EQ(window.caption(), "Quemira（猜图次数：2  猜对：2  猜错：0）");
+  EXPECT_EQ(state.level, (LevelState{3, 0}));
+  ASSERT_EQ(reported.size(), 2u);
+  EXPECT_NE(reported[0].picture, reported[1].picture);
+
+  board_of(board, BoardRules::drawn_pictures);
+  state.round.questions = 2;
+  start(state, window);
+  EXPECT_EQ(answer_right(false), Confirmed::next_question);
+  EXPECT_EQ(state.level, (LevelState{2, 0}));
+  window.options.levels = false;
+  EXPECT_EQ(answer_right(false), Confirmed::look_over);
+  EXPECT_EQ(state.level, (LevelState{2, 0})) << "levels off: the level stays";
+}
+
 }  // namespace
 }  // namespace quemira::game

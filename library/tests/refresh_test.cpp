@@ -674,5 +674,21 @@ TEST_F(Refresh, MakesTheBoardTheOptionsAskForAtTheNextRefresh) {
   EXPECT_EQ(pictures(), board({"P", "P", "P"}));
 }
 
+// With levels on, the level decides the board and how many questions a
+// look asks, and the samples are drawn into random cells on any board.
+TEST_F(Refresh, WithLevelsTheBoardIsTheLevelsOwn) {
+  for (int i = 1; i <= 20; ++i) tree_.make_file("图片/P/" + std::to_string(i) + ".jpg", "P");
+  window_.options.levels = true;
+  for (const std::int32_t level : {1, 2, 10, game::last_level}) {
+    SCOPED_TRACE(level);
+    state_.level = {level, 0};
+    refresh();
+    const game::Level& asked = game::level_at(level);
+    EXPECT_EQ(window_.board_size(), asked.board);
+    EXPECT_EQ(state_.round.questions, asked.questions);
+    EXPECT_EQ(state_.round.rules, game::BoardRules::drawn_pictures);
+  }
+}
+
 }  // namespace
 }  // namespace quemira::library

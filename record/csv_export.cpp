@@ -7,7 +7,7 @@ namespace quemira::record {
 
 namespace {
 
-constexpr std::string_view header = "time,folder,picture,answer,guess,result,look_ms,answer_ms\r\n";
+constexpr std::string_view header = "time,folder,picture,answer,guess,result,look_ms,answer_ms,rows,columns\r\n";
 
 // The length of the valid UTF-8 sequence at the start of `bytes`, or 0.
 std::size_t utf8_sequence(std::string_view bytes) {
@@ -90,7 +90,8 @@ const char* result_name(Outcome outcome) {
 std::string csv_line(const KeptTurn& turn) {
   return iso_time(turn.started_at_ms) + "," + field(turn.folder) + "," + field(turn.picture) + "," +
          field(turn.answer) + "," + field(turn.guess) + "," + result_name(turn.outcome) + "," +
-         std::to_string(turn.look_ms) + "," + std::to_string(turn.answer_ms) + "\r\n";
+         std::to_string(turn.look_ms) + "," + std::to_string(turn.answer_ms) + "," +
+         std::to_string(turn.rows) + "," + std::to_string(turn.columns) + "\r\n";
 }
 
 bool export_csv(Reader& reader, std::FILE* out) {

@@ -78,4 +78,15 @@ std::string Statement::text(int column) const {
   return bytes ? std::string(bytes, sqlite3_column_bytes(statement_, column)) : std::string();
 }
 
+Transaction::Transaction(Database& db, const char* begin) : db_(db) { db_.run(begin); }
+
+Transaction::~Transaction() {
+  if (open_) sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit() {
+  db_.run("COMMIT");
+  open_ = false;
+}
+
 }  // namespace quemira::record

@@ -68,4 +68,34 @@ class Statement {
   sqlite3_stmt* statement_ = nullptr;
 };
 
+// A transaction from its BEGIN to commit(); one not committed when the
+// object goes is rolled back, whatever cut it short.
+class Transaction {
+ public:
+  // begin is "BEGIN" or "BEGIN IMMEDIATE".
+  Transaction(Database& db, const char* begin);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  void commit();
+
+ private:
+  Database& db_;
+  bool open_ = true;
+};
+
+// Leaves a statement ready for its next use, values cleared, however the use
+// ends.
+class StatementUse {
+ public:
+  explicit StatementUse(Statement& statement) : statement_(statement) { statement_.reset(); }
+  ~StatementUse() { statement_.reset(); }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+ private:
+  Statement& statement_;
+};
+
 }  // namespace quemira::record

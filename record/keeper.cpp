@@ -102,7 +102,7 @@ struct Keeper::Connection {
                          "RETURNING id");
     keep_turn.emplace(db,
                       "INSERT INTO turns(started_at, picture, answer, guess, outcome, look_ms, "
-                      "answer_ms) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+                      "answer_ms, rows, columns) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
   }
 
   // Two games making the record at once may both ask for the write-ahead
@@ -194,7 +194,9 @@ void Keeper::write(const Turn& turn) {
         .bind(4, turn.guess)
         .bind(5, static_cast<std::int64_t>(turn.outcome))
         .bind(6, std::int64_t{turn.look_ms})
-        .bind(7, std::int64_t{turn.answer_ms});
+        .bind(7, std::int64_t{turn.answer_ms})
+        .bind(8, std::int64_t{turn.rows})
+        .bind(9, std::int64_t{turn.columns});
     keep_turn.step();
     db.run("COMMIT");
   } catch (const DatabaseError&) {

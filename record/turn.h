@@ -20,6 +20,10 @@ struct Turn {
   core::Text picture;
   // The target's bytes, of which the record keeps only a digest.
   core::SharedBytes picture_bytes;
+  // The board's size, 2 to 6 rows and columns.
+  std::int32_t rows = 4;
+  std::int32_t columns = 4;
+  // Cells are named by their row letter and column digit: A1 to F6.
   core::Text answer;
   // What the player had picked; a turn cut short may hold a row alone.
   core::Text guess;

@@ -21,9 +21,10 @@ TEST(CsvExport, FieldsAreQuotedOnlyWhereNeededAndNamesAreValidUtf8) {
       {"/p/\xb1\xe0.jpg", "/p/\xef\xbf\xbd\xef\xbf\xbd.jpg"},
   };
   for (const auto& c : cases) {
-    const KeptTurn turn{1'765'000'000'123, "/p/", c.picture, "C2", "B3", Outcome::wrong, 700, 1200};
+    const KeptTurn turn{
+        1'765'000'000'123, "/p/", c.picture, "C2", "B3", Outcome::wrong, 700, 1200, 3, 4};
     EXPECT_EQ(csv_line(turn),
-              "2025-12-06T05:46:40.123Z,/p/," + c.field + ",C2,B3,wrong,700,1200\r\n");
+              "2025-12-06T05:46:40.123Z,/p/," + c.field + ",C2,B3,wrong,700,1200,3,4\r\n");
   }
 }
 
@@ -36,7 +37,7 @@ TEST(CsvExport, NoRecordGivesTheHeaderAlone) {
   EXPECT_TRUE(export_csv(reader, out));
   std::fclose(out);
   EXPECT_EQ(std::string(text, size),
-            "time,folder,picture,answer,guess,result,look_ms,answer_ms\r\n");
+            "time,folder,picture,answer,guess,result,look_ms,answer_ms,rows,columns\r\n");
   std::free(text);
 }
 

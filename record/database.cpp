@@ -13,7 +13,9 @@ Database::Database(const std::string& path, int flags) {
 
 Database::~Database() { sqlite3_close_v2(db_); }
 
-void Database::fail(int code) const { throw DatabaseError(code, sqlite3_errmsg(db_)); }
+void Database::fail(int code) const {
+  throw DatabaseError(code, sqlite3_errmsg(db_), sqlite3_system_errno(db_));
+}
 
 void Database::run(const char* sql) {
   const int result = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);

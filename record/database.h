@@ -13,12 +13,16 @@ namespace quemira::record {
 // An SQLite call that failed, with its result code and message.
 class DatabaseError : public std::runtime_error {
  public:
-  DatabaseError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+  DatabaseError(int code, const std::string& message, int system_error = 0)
+      : std::runtime_error(message), code_(code), system_error_(system_error) {}
   // The primary result code: SQLITE_CORRUPT, SQLITE_NOTADB, SQLITE_FULL, ...
   int code() const { return code_ & 0xff; }
+  // The system's error behind it, where there was one.
+  int system_error() const { return system_error_; }
 
  private:
   int code_;
+  int system_error_;
 };
 
 // One connection to one database file, closed with the object.

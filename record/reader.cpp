@@ -12,6 +12,7 @@
 
 #include "core/encoding.h"
 #include "record/database.h"
+#include "record/names.h"
 #include "record/schema.h"
 
 namespace quemira::record {
@@ -156,14 +157,14 @@ Reader::Reader(const std::string& path) {
     if (version_ < 1) connection_.reset();
   } catch (const DatabaseError& error) {
     connection_.reset();
-    failure_ = failure_of(error.code(), 0);
+    failure_ = failure_of(error.code(), error.system_error());
   }
 }
 
 Reader::~Reader() = default;
 
-void Reader::failed(int code) {
-  failure_ = failure_of(code, connection_ ? sqlite3_system_errno(connection_->db->handle()) : 0);
+void Reader::failed(const DatabaseError& error) {
+  failure_ = failure_of(error.code(), error.system_error());
 }
 
 Summary Reader::summary() {
@@ -269,7 +270,7 @@ Summary Reader::summary() {
       summary.most_missed.push_back({core::text_from_name(missed.text(0)), missed.integer(1)});
     reading.commit();
   } catch (const DatabaseError& error) {
-    failed(error.code());
+    failed(error);
   }
   return summary;
 }
@@ -278,18 +279,19 @@ std::vector<std::vector<bool>> Reader::recent_outcomes(const std::vector<core::T
                                                        int count) {
   std::vector<std::vector<bool>> outcomes(pictures.size());
   if (!connection_) return outcomes;
+  const std::string working_folder = current_folder();
   try {
     Statement recent(*connection_->db,
                      "SELECT outcome FROM turns WHERE outcome < 2 AND picture IN "
                      "(SELECT id FROM pictures WHERE path = ?1) ORDER BY id DESC LIMIT ?2");
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-      const std::string path = core::utf8_from_text(pictures[i]);
+      const std::string path = absolute_name(pictures[i], working_folder);
       recent.reset();
       recent.bind_blob(1, path.data(), path.size()).bind(2, count);
       while (recent.step()) outcomes[i].push_back(recent.integer(0) == 0);
     }
   } catch (const DatabaseError& error) {
-    failed(error.code());
+    failed(error);
   }
   return outcomes;
 }
@@ -310,7 +312,7 @@ void Reader::each_turn(const std::function<void(const KeptTurn&)>& use) {
            static_cast<Outcome>(turns.integer(5)), turns.integer(6), turns.integer(7),
            turns.integer(8), turns.integer(9)});
   } catch (const DatabaseError& error) {
-    failed(error.code());
+    failed(error);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "record/database.h"
 #include "record/turn.h"
 
 namespace quemira::record {
@@ -133,7 +134,7 @@ class Reader {
 
  private:
   struct Connection;
-  void failed(int code);
+  void failed(const DatabaseError& error);
   std::unique_ptr<Connection> connection_;
   std::int64_t version_ = 0;
   std::optional<ReadFailure> failure_;

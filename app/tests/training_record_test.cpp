@@ -44,9 +44,12 @@ TEST(TrainingRecord, ARecordThatCannotBeKeptIsToldOnceInABox) {
 
   record::Keeper keeper((top / "state/quemira/record.sqlite3").string());
   game::GameState state;
-  keep_turns_in(keeper, state);
+  controls::MainWindow window;
+  RecordKeeping keeping(keeper, state, window);
   state.report_turn(record::Turn{});
+  keeping.tell();
   state.report_turn(record::Turn{});
+  keeping.tell();
 
   core::platform() = saved;
   fs::remove_all(top);

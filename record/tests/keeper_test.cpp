@@ -68,12 +68,13 @@ TEST(Keeper, PutsADamagedRecordAsideAndStartsANewOneTellingOnce) {
     const std::string damaged = file_bytes(folder.path());
     Keeper keeper(folder.path());
 
-    const std::optional<core::Text> notice = keeper.keep(turn_at(first_day_ms, Outcome::right));
+    const std::optional<KeepEvent> notice = keeper.keep(turn_at(first_day_ms, Outcome::right));
     EXPECT_EQ(keeper.keep(turn_at(first_day_ms + 1, Outcome::wrong)), std::nullopt);
 
     const std::string aside = folder.path() + ".damaged-20251206T054640";
     ASSERT_TRUE(notice.has_value());
-    EXPECT_THAT(*notice, HasSubstr(aside));
+    EXPECT_EQ(notice->kind, KeepEvent::Kind::put_aside);
+    EXPECT_EQ(notice->aside, aside);
     EXPECT_EQ(file_bytes(aside), damaged);
     EXPECT_EQ(query_number(folder.path(), "SELECT count(*) FROM turns"), 2);
     EXPECT_EQ(query_text(folder.path(), "PRAGMA integrity_check"), "ok");
@@ -85,9 +86,11 @@ TEST(Keeper, AFolderThatCannotBeMadeKeepsNothingAndSaysWhyOnce) {
   std::ofstream(folder.folder + "/state") << "a file where the folder should be";
   Keeper keeper(folder.path());
 
-  const std::optional<core::Text> notice = keeper.keep(turn_at(first_day_ms, Outcome::right));
+  const std::optional<KeepEvent> notice = keeper.keep(turn_at(first_day_ms, Outcome::right));
   ASSERT_TRUE(notice.has_value());
-  EXPECT_THAT(*notice, HasSubstr("Not a directory"));
+  EXPECT_EQ(notice->kind, KeepEvent::Kind::stopped);
+  EXPECT_EQ(notice->cause, KeepEvent::Cause::no_folder);
+  EXPECT_EQ(notice->system_error, ENOTDIR);
   EXPECT_EQ(keeper.keep(turn_at(first_day_ms + 1, Outcome::right)), std::nullopt);
 }
 
@@ -108,11 +111,11 @@ TEST(Keeper, AFullDiskStopsTheRecordAndSaysWhyOnce) {
     int notices = 0;
     bool full = false;
     for (int i = 0; i < 5000; ++i) {
-      const std::optional<core::Text> notice =
+      const std::optional<KeepEvent> notice =
           keeper.keep(turn_at(first_day_ms + i, Outcome::wrong, "C2", std::to_string(i)));
       if (notice) {
         ++notices;
-        full = notice->find("磁盘读写出错") != std::string::npos;
+        full = notice->cause == KeepEvent::Cause::disk_error;
       }
     }
     _exit(notices == 1 && full ? 0 : 1);
@@ -139,7 +142,8 @@ TEST(Keeper, LeavesARecordOfANewerGameAsItIs) {
   const std::string before = file_bytes(folder.path());
   Keeper keeper(folder.path());
 
-  EXPECT_TRUE(keeper.keep(turn_at(first_day_ms + 1, Outcome::wrong)).has_value());
+  EXPECT_EQ(keeper.keep(turn_at(first_day_ms + 1, Outcome::wrong)),
+            (KeepEvent{KeepEvent::Kind::stopped, KeepEvent::Cause::newer, {}, 0, 0}));
   EXPECT_EQ(keeper.keep(turn_at(first_day_ms + 2, Outcome::wrong)), std::nullopt);
   EXPECT_EQ(file_bytes(folder.path()), before);
 }

@@ -97,24 +97,17 @@ std::string stamp(std::int64_t ms) {
   return text;
 }
 
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
-
-std::optional<FileIdentity> identity_of(const std::string& path) {
+std::optional<std::pair<dev_t, ino_t>> identity_of(const std::string& path) {
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) return std::nullopt;
-  return FileIdentity{status.st_dev, status.st_ino};
+  return std::pair{status.st_dev, status.st_ino};
 }
 
 }  // namespace
 
 struct Keeper::Connection {
   explicit Connection(const std::string& path)
-      : db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX),
-        identity(identity_of(path)) {
+      : db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX) {
     sqlite3_busy_timeout(db.handle(), busy_timeout_ms);
     // A newer game's record is left byte for byte: its version is read
     // before anything could change it.
@@ -163,9 +156,6 @@ struct Keeper::Connection {
   }
 
   Database db;
-  // The file this connection opened, to tell it from one another game put
-  // in its place.
-  std::optional<FileIdentity> identity;
   int log_pages = 0;
   std::optional<Statement> keep_picture;
   std::optional<Statement> keep_turn;
@@ -199,6 +189,7 @@ Keeper::~Keeper() {
 
 void Keeper::open() {
   check_place(path_);
+  opened_ = identity_of(path_);
   connection_ = std::make_unique<Connection>(path_);
 }
 
@@ -302,11 +293,10 @@ void Keeper::checkpoint_beside() {
 
 std::optional<KeepEvent> Keeper::put_damaged_record_aside() {
   if (checkpointer_.joinable()) checkpointer_.join();
-  const std::optional<FileIdentity> opened = connection_ ? connection_->identity : std::nullopt;
   connection_.reset();
   // Another game that found the same damage may have put the file aside
   // already and begun a new record, which is no damaged one.
-  if (opened && identity_of(path_) != opened) return std::nullopt;
+  if (identity_of(path_) != opened_) return std::nullopt;
   const std::string aside = path_ + ".damaged-" + stamp(core::platform().wall_clock_ms());
   // The log and the shared memory index belong to the damaged file; left
   // beside a new one they would be read into it.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/text.h"
@@ -87,6 +88,8 @@ class Keeper {
   std::string path_;
   std::string working_folder_;
   std::unique_ptr<Connection> connection_;
+  // The file last opened, to tell it from one another game put in its place.
+  std::optional<std::pair<dev_t, ino_t>> opened_;
   std::optional<KeepEvent> stopped_;
   // Turns confirmed while another program held the record.
   std::vector<Turn> waiting_;

@@ -24,6 +24,18 @@ std::string file_bytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// A record of 300 turns with pages in the middle overwritten: it opens, and
+// the next turn written finds the damage.
+void damage_pages_of_a_record(const std::string& path) {
+  {
+    Keeper keeper(path);
+    for (int i = 0; i < 300; ++i) keeper.keep(turn_at(first_day_ms + i, Outcome::right));
+  }
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  file.seekp(4096);
+  file << std::string(4 * 4096, '\x5a');
+}
+
 TEST(Keeper, CreatesTheRecordWithTheFirstTurnAndKeepsEveryTurnInOrder) {
   const RecordFolder folder;
   Keeper keeper(folder.path());
@@ -51,15 +63,7 @@ TEST(Keeper, PutsADamagedRecordAsideAndStartsANewOneTellingOnce) {
   const auto no_database = [](const std::string& path) {
     std::ofstream(path) << std::string(8192, 'x');
   };
-  const auto damaged_pages = [](const std::string& path) {
-    {
-      Keeper keeper(path);
-      for (int i = 0; i < 300; ++i) keeper.keep(turn_at(first_day_ms + i, Outcome::right));
-    }
-    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(4096);
-    file << std::string(4 * 4096, '\x5a');
-  };
+  const auto damaged_pages = damage_pages_of_a_record;
   for (const auto& damage : {std::function<void(const std::string&)>(no_database),
                              std::function<void(const std::string&)>(damaged_pages)}) {
     const RecordFolder folder;
@@ -253,14 +257,14 @@ TEST(Keeper, NamesAreKeptAsAbsolutePaths) {
 // begins a new record, which the second then writes to, as it is.
 TEST(Keeper, TwoGamesFindingTheSameDamagePutTheFileAsideOnce) {
   const RecordFolder folder;
-  std::filesystem::create_directories(folder.folder + "/state/quemira");
-  std::ofstream(folder.path()) << std::string(8192, 'x');
+  damage_pages_of_a_record(folder.path());
+  const std::string damaged = file_bytes(folder.path());
   Keeper first(folder.path());
   Keeper second(folder.path());
   EXPECT_EQ(first.keep(turn_at(first_day_ms, Outcome::right)).value_or(KeepEvent{}).kind,
             KeepEvent::Kind::put_aside);
   EXPECT_EQ(second.keep(turn_at(first_day_ms + 1, Outcome::wrong)), std::nullopt);
-  EXPECT_EQ(file_bytes(folder.path() + ".damaged-20251206T054640"), std::string(8192, 'x'));
+  EXPECT_EQ(file_bytes(folder.path() + ".damaged-20251206T054640"), damaged);
   EXPECT_EQ(query_text(folder.path(), "SELECT group_concat(outcome) FROM turns ORDER BY id"),
             "0,1");
 }
@@ -270,15 +274,7 @@ TEST(Keeper, TwoGamesFindingTheSameDamagePutTheFileAsideOnce) {
 // endings, and the damaged file's bytes are kept.
 TEST(Keeper, ADamagedRecordOpenElsewhereGoesAsideWithItsOwnLogAndIndex) {
   const RecordFolder folder;
-  {
-    Keeper keeper(folder.path());
-    for (int i = 0; i < 300; ++i) keeper.keep(turn_at(first_day_ms + i, Outcome::right));
-  }
-  {
-    std::fstream file(folder.path(), std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(4096);
-    file << std::string(4 * 4096, '\x5a');
-  }
+  damage_pages_of_a_record(folder.path());
   sqlite3* other = nullptr;
   sqlite3_open(folder.path().c_str(), &other);
   sqlite3_exec(other, "SELECT * FROM sqlite_schema", nullptr, nullptr, nullptr);
@@ -294,6 +290,74 @@ TEST(Keeper, ADamagedRecordOpenElsewhereGoesAsideWithItsOwnLogAndIndex) {
   EXPECT_TRUE(std::filesystem::exists(aside + "-wal"));
   EXPECT_TRUE(std::filesystem::exists(aside + "-shm"));
   EXPECT_EQ(query_number(folder.path(), "SELECT count(*) FROM turns"), 1);
+}
+
+// Each thing that stops the record is told as what it is. Those that need
+// a mount or another user are set up in a child process of their own.
+TEST(Keeper, EachCauseOfAStoppedRecordIsToldApart) {
+  using Cause = KeepEvent::Cause;
+  const auto cause_in = [](const std::string& path) {
+    Keeper keeper(path);
+    for (int i = 0; i < 5000; ++i)
+      if (const std::optional<KeepEvent> event = keeper.keep(
+              turn_at(first_day_ms + i, Outcome::wrong, "C2", std::to_string(i) + ".jpg")))
+        return static_cast<int>(event->cause);
+    return 100;
+  };
+  const struct {
+    const char* name;
+    std::function<int(const std::string& path, const std::string& folder)> setup_and_keep;
+    Cause cause;
+  } cases[] = {
+      {"a folder in the record's place",
+       [&](const std::string& path, const std::string&) {
+         std::filesystem::create_directories(path);
+         return cause_in(path);
+       },
+       Cause::folder_in_the_way},
+      {"a link to /dev/null",
+       [&](const std::string& path, const std::string& folder) {
+         std::filesystem::create_directories(folder);
+         std::filesystem::create_symlink("/dev/null", path);
+         return cause_in(path);
+       },
+       Cause::not_a_file},
+      {"a folder that cannot be written",
+       [&](const std::string& path, const std::string& folder) {
+         std::filesystem::create_directories(folder);
+         return in_own_mounts([&] { return mount_read_only(folder) ? cause_in(path) : refused; });
+       },
+       Cause::read_only},
+      {"a record another user may only read",
+       [&](const std::string& path, const std::string& folder) {
+         Keeper(path).keep(turn_at(first_day_ms, Outcome::right));
+         for (std::string at = folder; at.size() > 1; at = at.substr(0, at.rfind('/')))
+           std::filesystem::permissions(at, std::filesystem::perms::all);
+         std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                                std::filesystem::perms::group_read |
+                                                std::filesystem::perms::others_read);
+         return in_own_mounts([&] { return setuid(65534) == 0 ? cause_in(path) : refused; });
+       },
+       Cause::file_read_only},
+      {"a full disk under a record",
+       [&](const std::string& path, const std::string& folder) {
+         std::filesystem::create_directories(folder);
+         return in_own_mounts([&] {
+           return mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") == 0 ? cause_in(path)
+                                                                              : refused;
+         });
+       },
+       Cause::disk_full},
+  };
+  for (const auto& c : cases) {
+    const RecordFolder folder;
+    const int told = c.setup_and_keep(folder.path(), folder.folder + "/state/quemira");
+    if (told == refused) {
+      std::printf("skipped, the system refuses it: %s\n", c.name);
+      continue;
+    }
+    EXPECT_EQ(told, static_cast<int>(c.cause)) << c.name;
+  }
 }
 
 // Two games at once, both starting on no record: both make it, neither

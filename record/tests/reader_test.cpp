@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "record/keeper.h"
 #include "record/schema.h"
 #include "record/tests/record_fixture.h"
@@ -240,6 +242,69 @@ TEST(Reader, ARecordOfANewerGameIsRead) {
                nullptr, nullptr);
   sqlite3_close(db);
   EXPECT_EQ(Reader(folder.path()).summary().totals.right, 1);
+}
+
+// A record that cannot be read says why, in facts; one that is only
+// missing reads as no turns, with nothing to say.
+TEST(Reader, ARecordThatCannotBeReadSaysWhy) {
+  using Cause = ReadFailure::Cause;
+  const auto failure_in = [](const std::string& path) {
+    Reader reader(path);
+    const Summary summary = reader.summary();
+    if (summary.totals.turns != 0) return 101;
+    return reader.failure() ? static_cast<int>(reader.failure()->cause) : 100;
+  };
+  const struct {
+    const char* name;
+    std::function<int(const std::string& path)> setup_and_read;
+    int told;
+  } cases[] = {
+      {"no record", [&](const std::string& path) { return failure_in(path); }, 100},
+      {"a file that is no record",
+       [&](const std::string& path) {
+         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+         std::ofstream(path) << std::string(8192, 'x');
+         return failure_in(path);
+       },
+       static_cast<int>(Cause::damaged)},
+      {"a record another user may not read",
+       [&](const std::string& path) {
+         keep_all(path, {turn_at(first_day_ms, Outcome::right)});
+         std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                                std::filesystem::perms::owner_write);
+         for (std::string at = std::filesystem::path(path).parent_path(); at.size() > 1;
+              at = at.substr(0, at.rfind('/')))
+           std::filesystem::permissions(at, std::filesystem::perms::all);
+         return in_own_mounts([&] { return setuid(65534) == 0 ? failure_in(path) : refused; });
+       },
+       static_cast<int>(Cause::no_permission)},
+  };
+  for (const auto& c : cases) {
+    const RecordFolder folder;
+    const int told = c.setup_and_read(folder.path());
+    if (told == refused) {
+      std::printf("skipped, the system refuses it: %s\n", c.name);
+      continue;
+    }
+    EXPECT_EQ(told, c.told) << c.name;
+  }
+}
+
+// A record in the write-ahead log with no shared-memory index beside it, in
+// a folder that may not be written: SQLite cannot make the index, and the
+// record is read as it stands in the file.
+TEST(Reader, ARecordInAFolderThatCannotBeWrittenIsRead) {
+  const RecordFolder folder;
+  keep_all(folder.path(), {turn_at(first_day_ms, Outcome::right),
+                           turn_at(first_day_ms + 1, Outcome::wrong)});
+  ASSERT_FALSE(std::filesystem::exists(folder.path() + "-shm"));
+  const int read = in_own_mounts([&] {
+    if (!mount_read_only(std::filesystem::path(folder.path()).parent_path())) return refused;
+    Reader reader(folder.path());
+    return reader.summary().totals.turns == 2 && !reader.failure() ? 0 : 1;
+  });
+  if (read == refused) GTEST_SKIP() << "the system refuses a mount namespace";
+  EXPECT_EQ(read, 0);
 }
 
 TEST(Reader, EachTurnGivesTheNamesAsTheFileSystemsBytes) {

@@ -18,7 +18,15 @@ TEST(CsvExport, FieldsAreQuotedOnlyWhereNeededAndNamesAreValidUtf8) {
       {"/p/say \"hi\".jpg", "\"/p/say \"\"hi\"\".jpg\""},
       {"/p/two\nlines.jpg", "\"/p/two\nlines.jpg\""},
       {"/p/\xe7\x8c\xab.jpg", "/p/\xe7\x8c\xab.jpg"},
-      {"/p/\xb1\xe0.jpg", "/p/\xef\xbf\xbd\xef\xbf\xbd.jpg"},
+      // Code page 936 for 编, and 编 with a byte cut off, which is neither.
+      {"/p/\xb1\xe0.jpg", "/p/\xe7\xbc\x96.jpg"},
+      {"/p/\xb1\xe0\xb1.jpg", "/p/\\xb1\\xe0\\xb1.jpg"},
+      {"/p/a\\b.jpg", "/p/a\\\\b.jpg"},
+      {"/p/\xff\\.jpg", "/p/\\xff\\\\.jpg"},
+      // Names kept relative by an earlier game.
+      {"=1+2.jpg", "'=1+2.jpg"},
+      {"-x,y.jpg", "\"'-x,y.jpg\""},
+      {"@me.jpg", "'@me.jpg"},
   };
   for (const auto& c : cases) {
     const KeptTurn turn{

@@ -79,20 +79,25 @@ int main(int argc, char** argv) {
     keeper.emplace(*record_file);
   game::GameState state;
   controls::MainWindow window(resampling);
-  if (keeper) {
-    app::keep_turns_in(*keeper, state);
-    state.picture_history = app::picture_history_in(*record_file);
-    window.record_kept = true;
-  }
   if (settings) window.options = app::remembered_options(*settings);
   // The board shows its size from the start, empty until the first refresh.
   if (window.options.board != window.board_size()) window.make_board(window.options.board);
   app::bind_handlers(start.root, settings, state, window);
+  std::optional<app::RecordKeeping> keeping;
+  if (keeper) {
+    keeping.emplace(*keeper, state, window);
+    state.picture_history = app::picture_history_in(*record_file);
+    window.record_kept = true;
+  }
 
   ui::MainWindowView view(window, start_scale(options));
-  window.record_requested = [&record_file, &view] {
+  window.record_requested = [&record_file, &keeping, &view] {
     record::Reader reader(record_file.value_or(""));
-    ui::show_record_window(controls::record_page(reader.summary()), view.scale());
+    const record::Summary summary = reader.summary();
+    core::Text unavailable = keeping ? keeping->off_because() : app::record_turned_off_notice();
+    if (reader.failure())
+      unavailable = core::concat(app::record_unreadable(*reader.failure()), unavailable);
+    ui::show_record_window(controls::record_page(summary, unavailable), view.scale());
   };
   game::window_created(state, window);
   view.show();
@@ -105,5 +110,6 @@ int main(int argc, char** argv) {
 
   Fl::run();
   game::abandon_turn(state);
+  if (keeping) keeping->tell();
   return 0;
 }

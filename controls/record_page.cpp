@@ -102,19 +102,36 @@ core::Text file_name(const core::Text& path) {
 
 }  // namespace
 
-RecordPage record_page(const record::Summary& summary) {
+Rect map_cell(std::int32_t rows, std::int32_t columns, std::size_t index) {
+  namespace layout = record_layout;
+  const int side = std::min({layout::most_map_cell_side, layout::map_grid.h / rows,
+                             layout::map_grid.w / columns});
+  const int row = static_cast<int>(index) / columns, column = static_cast<int>(index) % columns;
+  return {layout::map_grid.x + column * side, layout::map_grid.y + row * side, side, side};
+}
+
+RecordPage record_page(const record::Summary& summary, core::Text unavailable) {
   RecordPage page;
   page.title = core::translated(u8"训练记录");
+  page.unavailable = std::move(unavailable);
   page.totals = totals(summary.totals);
   page.share_right = share_right_chart(summary);
   page.answer_time = answer_time_chart(summary);
   page.map_title = core::translated(u8"答案在每一格时猜对的比例");
-  for (std::size_t cell = 0; cell < page.cells.size(); ++cell) {
-    const record::CellTally& tally = summary.cells[cell];
-    if (tally.turns == 0) continue;
-    page.cells[cell] = {static_cast<double>(tally.right) / static_cast<double>(tally.turns),
-                        filled(core::translated(u8"%lld%%"), percent(tally.right, tally.turns))};
+  for (const record::BoardMap& map : summary.maps) {
+    BoardMapPage& shown = page.maps.emplace_back();
+    shown.rows = map.rows;
+    shown.columns = map.columns;
+    shown.size_label = filled(core::translated(u8"%d×%d 的棋盘：图上的时段里 %lld 轮"), map.rows,
+                              map.columns, static_cast<long long>(map.turns_shown));
+    for (const record::CellTally& tally : map.cells) {
+      CellShare& cell = shown.cells.emplace_back();
+      if (tally.turns == 0) continue;
+      cell = {static_cast<double>(tally.right) / static_cast<double>(tally.turns),
+              filled(core::translated(u8"%lld%%"), percent(tally.right, tally.turns))};
+    }
   }
+  if (page.maps.size() > 1) page.next_map_hint = core::translated(u8"空格键：看下一个大小的棋盘");
   page.missed_title = core::translated(u8"错得最多的图片");
   for (const record::Missed& missed : summary.most_missed)
     page.missed.push_back(

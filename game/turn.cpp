@@ -54,7 +54,8 @@ void end_turn(GameState& state, record::Outcome outcome) {
   const CellPicture& target = round.cells[static_cast<std::size_t>(round.target_cell - 1)];
   state.report_turn({turn.started_at_ms, round.folder, target.path, target.bytes,
                      controls::cell_name(round.size, round.answer_cell), guess_text(round),
-                     outcome, turn.look_ms, core::platform().tick_count() - turn.started_at_tick});
+                     outcome, turn.look_ms, core::platform().tick_count() - turn.started_at_tick,
+                     round.size.rows, round.size.columns});
 }
 
 // The board again, as it stood for the turn just missed, with the answer's

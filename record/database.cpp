@@ -13,7 +13,9 @@ Database::Database(const std::string& path, int flags) {
 
 Database::~Database() { sqlite3_close_v2(db_); }
 
-void Database::fail(int code) const { throw DatabaseError(code, sqlite3_errmsg(db_)); }
+void Database::fail(int code) const {
+  throw DatabaseError(code, sqlite3_errmsg(db_), sqlite3_system_errno(db_));
+}
 
 void Database::run(const char* sql) {
   const int result = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
@@ -76,6 +78,17 @@ double Statement::real(int column) const { return sqlite3_column_double(statemen
 std::string Statement::text(int column) const {
   const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
   return bytes ? std::string(bytes, sqlite3_column_bytes(statement_, column)) : std::string();
+}
+
+Transaction::Transaction(Database& db, const char* begin) : db_(db) { db_.run(begin); }
+
+Transaction::~Transaction() {
+  if (open_) sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit() {
+  db_.run("COMMIT");
+  open_ = false;
 }
 
 }  // namespace quemira::record

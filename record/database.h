@@ -13,12 +13,16 @@ namespace quemira::record {
 // An SQLite call that failed, with its result code and message.
 class DatabaseError : public std::runtime_error {
  public:
-  DatabaseError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+  DatabaseError(int code, const std::string& message, int system_error = 0)
+      : std::runtime_error(message), code_(code), system_error_(system_error) {}
   // The primary result code: SQLITE_CORRUPT, SQLITE_NOTADB, SQLITE_FULL, ...
   int code() const { return code_ & 0xff; }
+  // The system's error behind it, where there was one.
+  int system_error() const { return system_error_; }
 
  private:
   int code_;
+  int system_error_;
 };
 
 // One connection to one database file, closed with the object.
@@ -66,6 +70,36 @@ class Statement {
  private:
   Database& db_;
   sqlite3_stmt* statement_ = nullptr;
+};
+
+// A transaction from its BEGIN to commit(); one not committed when the
+// object goes is rolled back, whatever cut it short.
+class Transaction {
+ public:
+  // begin is "BEGIN" or "BEGIN IMMEDIATE".
+  Transaction(Database& db, const char* begin);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  void commit();
+
+ private:
+  Database& db_;
+  bool open_ = true;
+};
+
+// Leaves a statement ready for its next use, values cleared, however the use
+// ends.
+class StatementUse {
+ public:
+  explicit StatementUse(Statement& statement) : statement_(statement) { statement_.reset(); }
+  ~StatementUse() { statement_.reset(); }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+ private:
+  Statement& statement_;
 };
 
 }  // namespace quemira::record

@@ -1,19 +1,20 @@
 #include "record/keeper.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <thread>
 
 #include "core/encoding.h"
 #include "core/platform.h"
-#include "core/translation.h"
 #include "record/database.h"
 #include "record/digest.h"
+#include "record/names.h"
 #include "record/schema.h"
 
 namespace quemira::record {
@@ -23,16 +24,44 @@ namespace {
 // How long a write waits for another game holding the record.
 constexpr int busy_timeout_ms = 5000;
 
-// About 500 pages of log, 2 MB.
-constexpr int turns_between_checkpoints = 100;
+// About 2 MB of log: a hundred turns or so.
+constexpr int log_pages_before_checkpoint = 512;
 
-// Thrown when the record is from a newer game.
-struct NewerRecord {};
-
-// Thrown when the record's folder cannot be made.
-struct NoFolder {
-  int error;
+// Thrown when a turn cannot be kept, with what the player should hear.
+struct Unkept {
+  KeepEvent event;
 };
+
+KeepEvent stopped_for(KeepEvent::Cause cause, int code = 0, int system_error = 0) {
+  return {KeepEvent::Kind::stopped, cause, {}, code, system_error};
+}
+
+KeepEvent::Cause cause_of(int code, int system_error) {
+  using Cause = KeepEvent::Cause;
+  switch (code) {
+    case SQLITE_FULL:
+      return Cause::disk_full;
+    case SQLITE_CANTOPEN:
+      if (system_error == EISDIR) return Cause::folder_in_the_way;
+      [[fallthrough]];
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return Cause::read_only;
+    case SQLITE_IOERR:
+      return system_error == ENOSPC ? Cause::disk_full : Cause::disk_error;
+    default:
+      return Cause::other;
+  }
+}
+
+bool damaged(const DatabaseError& error) {
+  return error.code() == SQLITE_CORRUPT || error.code() == SQLITE_NOTADB;
+}
+
+bool busy(const DatabaseError& error) {
+  return error.code() == SQLITE_BUSY || error.code() == SQLITE_LOCKED;
+}
 
 // Makes every missing folder above the file, for the player alone as the
 // XDG base directory rules ask.
@@ -40,39 +69,22 @@ void make_folders_above(const std::string& path) {
   for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
        slash = path.find('/', slash + 1)) {
     const std::string folder = path.substr(0, slash);
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) throw NoFolder{errno};
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+      const bool refused = errno == EACCES || errno == EPERM || errno == EROFS;
+      throw Unkept{stopped_for(refused ? KeepEvent::Cause::read_only : KeepEvent::Cause::no_folder,
+                               0, errno)};
+    }
   }
 }
 
-// A translated message with one %s filled in.
-core::Text with_detail(const core::Text& form, const core::Text& detail) {
-  const std::size_t at = form.find("%s");
-  if (at == core::Text::npos) return form;
-  return form.substr(0, at) + detail + form.substr(at + 2);
-}
-
-core::Text stopped_because(const core::Text& why) {
-  return with_detail(core::translated(u8"训练记录无法保存：%s。这次游戏不再记录。"), why);
-}
-
-core::Text reason_of(const DatabaseError& error) {
-  switch (error.code()) {
-    case SQLITE_FULL:
-      return core::translated(u8"磁盘已满");
-    case SQLITE_CANTOPEN:
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-      return core::translated(u8"文件夹不能写入");
-    case SQLITE_IOERR:
-      return core::translated(u8"磁盘读写出错");
-    default:
-      return core::text_from_utf8(error.what()).value_or(core::Text("?"));
-  }
-}
-
-bool damaged(const DatabaseError& error) {
-  return error.code() == SQLITE_CORRUPT || error.code() == SQLITE_NOTADB;
+// What stands at the record's place, if anything: SQLite would take a folder
+// for a file it cannot open, and a device for a record that stays empty.
+void check_place(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return;
+  if (S_ISDIR(status.st_mode))
+    throw Unkept{stopped_for(KeepEvent::Cause::folder_in_the_way, SQLITE_CANTOPEN, EISDIR)};
+  if (!S_ISREG(status.st_mode)) throw Unkept{stopped_for(KeepEvent::Cause::not_a_file)};
 }
 
 // YYYYMMDDTHHMMSS, UTC.
@@ -85,24 +97,47 @@ std::string stamp(std::int64_t ms) {
   return text;
 }
 
+std::optional<std::pair<dev_t, ino_t>> identity_of(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return std::nullopt;
+  return std::pair{status.st_dev, status.st_ino};
+}
+
 }  // namespace
 
 struct Keeper::Connection {
   explicit Connection(const std::string& path)
       : db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX) {
     sqlite3_busy_timeout(db.handle(), busy_timeout_ms);
+    // A newer game's record is left byte for byte: its version is read
+    // before anything could change it.
+    if (db.number("PRAGMA user_version") > schema_version())
+      throw Unkept{stopped_for(KeepEvent::Cause::newer)};
     // Committed turns survive the game being killed; synchronous=NORMAL
     // risks only the last ones on a power cut, never the file.
     switch_to_write_ahead_log();
-    db.run("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;");
-    if (!upgrade(db)) throw NewerRecord{};
+    // A log that grew while a checkpoint could not catch up is cut back to
+    // this size once it starts over.
+    db.run(
+        "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; "
+        "PRAGMA journal_size_limit=4194304;");
+    // The log is checkpointed when it has grown, not by a count of turns:
+    // turns of a large record write more pages.
+    sqlite3_wal_hook(
+        db.handle(),
+        [](void* pages, sqlite3*, const char*, int in_log) {
+          *static_cast<int*>(pages) = in_log;
+          return SQLITE_OK;
+        },
+        &log_pages);
+    if (!upgrade(db)) throw Unkept{stopped_for(KeepEvent::Cause::newer)};
     keep_picture.emplace(db,
                          "INSERT INTO pictures(folder, path, digest) VALUES(?1, ?2, ?3) "
                          "ON CONFLICT(path, digest, folder) DO UPDATE SET misses = misses "
                          "RETURNING id");
     keep_turn.emplace(db,
                       "INSERT INTO turns(started_at, picture, answer, guess, outcome, look_ms, "
-                      "answer_ms) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+                      "answer_ms, rows, columns) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
   }
 
   // Two games making the record at once may both ask for the write-ahead
@@ -121,94 +156,128 @@ struct Keeper::Connection {
   }
 
   Database db;
+  int log_pages = 0;
   std::optional<Statement> keep_picture;
   std::optional<Statement> keep_turn;
 };
 
-Keeper::Keeper(std::string path) : path_(std::move(path)) {
+Keeper::Keeper(std::string path, std::string working_folder)
+    : path_(std::move(path)), working_folder_(std::move(working_folder)) {
   struct stat status {};
   if (stat(path_.c_str(), &status) != 0) return;
   // Whatever is wrong with it is found, and told, with the first turn.
   try {
-    connection_ = std::make_unique<Connection>(path_);
+    open();
   } catch (...) {
     connection_.reset();
   }
+  // A log left by a run that did not end in order.
+  std::error_code error;
+  if (connection_ && std::filesystem::file_size(path_ + "-wal", error) > 0 && !error)
+    checkpoint_beside();
 }
 
 Keeper::~Keeper() {
   if (checkpointer_.joinable()) checkpointer_.join();
+  if (!connection_) return;
+  try {
+    if (!waiting_.empty()) write(waiting_);
+    connection_->db.run("PRAGMA wal_checkpoint(TRUNCATE)");
+  } catch (const DatabaseError&) {
+  }
 }
 
-std::optional<core::Text> Keeper::keep(const Turn& turn) {
+void Keeper::open() {
+  check_place(path_);
+  opened_ = identity_of(path_);
+  connection_ = std::make_unique<Connection>(path_);
+}
+
+std::optional<KeepEvent> Keeper::keep(const Turn& turn) {
   if (stopped_) return std::nullopt;
+  waiting_.push_back(turn);
   try {
     try {
-      write(turn);
+      write(waiting_);
       return std::nullopt;
     } catch (const DatabaseError& error) {
       if (!damaged(error)) throw;
-      const core::Text notice = put_damaged_record_aside();
-      write(turn);
+      std::optional<KeepEvent> notice = put_damaged_record_aside();
+      write(waiting_);
       return notice;
     }
   } catch (const DatabaseError& error) {
+    if (busy(error)) {
+      if (busy_told_) return std::nullopt;
+      busy_told_ = true;
+      return KeepEvent{KeepEvent::Kind::busy, KeepEvent::Cause::none, {}, error.code(), 0};
+    }
+    const int system_error = error.system_error();
     connection_.reset();
-    stopped_ = true;
-    return stopped_because(reason_of(error));
-  } catch (const NoFolder& error) {
-    stopped_ = true;
-    return stopped_because(
-        core::text_from_utf8(std::strerror(error.error)).value_or(core::Text("?")));
-  } catch (const NewerRecord&) {
+    waiting_.clear();
+    KeepEvent::Cause cause = cause_of(error.code(), system_error);
+    if (cause == KeepEvent::Cause::read_only && access(path_.c_str(), F_OK) == 0 &&
+        access(path_.c_str(), W_OK) != 0)
+      cause = KeepEvent::Cause::file_read_only;
+    stopped_ = stopped_for(cause, error.code(), system_error);
+    return stopped_;
+  } catch (const Unkept& unkept) {
     connection_.reset();
-    stopped_ = true;
-    return core::translated(u8"训练记录是更新版本的游戏写的，这个版本不改动它。这次游戏不再记录。");
+    waiting_.clear();
+    stopped_ = unkept.event;
+    return stopped_;
   }
 }
 
-void Keeper::write(const Turn& turn) {
+// All the turns waiting, in one transaction: a busy record keeps them all
+// for the next time.
+void Keeper::write(const std::vector<Turn>& turns) {
   if (!connection_) {
     make_folders_above(path_);
-    connection_ = std::make_unique<Connection>(path_);
+    open();
   }
-  Database& db = connection_->db;
-  db.run("BEGIN IMMEDIATE");
-  try {
-    const std::string folder = core::utf8_from_text(turn.folder);
-    const std::string picture = core::utf8_from_text(turn.picture);
-    const Digest digest = picture_digest(turn.picture_bytes.bytes());
-    Statement& keep_picture = *connection_->keep_picture;
-    keep_picture.reset();
-    keep_picture.bind_blob(1, folder.data(), folder.size())
-        .bind_blob(2, picture.data(), picture.size())
-        .bind_blob(3, digest.data(), digest.size());
-    keep_picture.step();
-    const std::int64_t picture_id = keep_picture.integer(0);
-    keep_picture.reset();
-    Statement& keep_turn = *connection_->keep_turn;
-    keep_turn.reset();
-    keep_turn.bind(1, turn.started_at_ms)
-        .bind(2, picture_id)
-        .bind(3, turn.answer)
-        .bind(4, turn.guess)
-        .bind(5, static_cast<std::int64_t>(turn.outcome))
-        .bind(6, std::int64_t{turn.look_ms})
-        .bind(7, std::int64_t{turn.answer_ms});
-    keep_turn.step();
-    db.run("COMMIT");
-  } catch (const DatabaseError&) {
-    sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-    throw;
+  Connection& connection = *connection_;
+  {
+    Transaction writing(connection.db, "BEGIN IMMEDIATE");
+    for (const Turn& turn : turns) {
+      const std::string folder = absolute_name(turn.folder, working_folder_);
+      const std::string picture = absolute_name(turn.picture, working_folder_);
+      const Digest digest = picture_digest(turn.picture_bytes.bytes());
+      std::int64_t picture_id = 0;
+      {
+        Statement& keep_picture = *connection.keep_picture;
+        const StatementUse use(keep_picture);
+        keep_picture.bind_blob(1, folder.data(), folder.size())
+            .bind_blob(2, picture.data(), picture.size())
+            .bind_blob(3, digest.data(), digest.size());
+        keep_picture.step();
+        picture_id = keep_picture.integer(0);
+      }
+      Statement& keep_turn = *connection.keep_turn;
+      const StatementUse use(keep_turn);
+      keep_turn.bind(1, turn.started_at_ms)
+          .bind(2, picture_id)
+          .bind(3, turn.answer)
+          .bind(4, turn.guess)
+          .bind(5, static_cast<std::int64_t>(turn.outcome))
+          .bind(6, std::int64_t{turn.look_ms})
+          .bind(7, std::int64_t{turn.answer_ms})
+          .bind(8, std::int64_t{turn.rows})
+          .bind(9, std::int64_t{turn.columns});
+      keep_turn.step();
+    }
+    writing.commit();
   }
-  if (++turns_since_checkpoint_ >= turns_between_checkpoints && !checkpointing_) {
-    turns_since_checkpoint_ = 0;
+  waiting_.clear();
+  if (connection.log_pages >= log_pages_before_checkpoint && !checkpointing_) {
+    connection.log_pages = 0;
     checkpoint_beside();
   }
 }
 
 // A passive checkpoint never holds up a writer; one that fails leaves the
-// log to the next.
+// log to the next. Once the log is all in the file, the next turn starts it
+// over from its beginning.
 void Keeper::checkpoint_beside() {
   if (checkpointer_.joinable()) checkpointer_.join();
   checkpointing_ = true;
@@ -222,17 +291,18 @@ void Keeper::checkpoint_beside() {
   });
 }
 
-core::Text Keeper::put_damaged_record_aside() {
+std::optional<KeepEvent> Keeper::put_damaged_record_aside() {
   if (checkpointer_.joinable()) checkpointer_.join();
   connection_.reset();
+  // Another game that found the same damage may have put the file aside
+  // already and begun a new record, which is no damaged one.
+  if (identity_of(path_) != opened_) return std::nullopt;
   const std::string aside = path_ + ".damaged-" + stamp(core::platform().wall_clock_ms());
   // The log and the shared memory index belong to the damaged file; left
   // beside a new one they would be read into it.
   for (const char* part : {"", "-wal", "-shm"})
     std::rename((path_ + part).c_str(), (aside + part).c_str());
-  return with_detail(
-      core::translated(u8"训练记录文件已损坏，已改名为 %s 放在一边，新的记录从这一轮开始。"),
-      core::text_from_name(aside));
+  return KeepEvent{KeepEvent::Kind::put_aside, KeepEvent::Cause::none, aside, SQLITE_CORRUPT, 0};
 }
 
 }  // namespace quemira::record

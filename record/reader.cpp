@@ -1,13 +1,18 @@
 #include "record/reader.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <optional>
 
 #include "core/encoding.h"
 #include "record/database.h"
+#include "record/names.h"
 #include "record/schema.h"
 
 namespace quemira::record {
@@ -57,38 +62,119 @@ SELECT block, count(*), sum(outcome = 0),
        avg(CASE WHEN rank IN ((n + 1) / 2, (n + 2) / 2) THEN answer_ms END)
 FROM ranked GROUP BY block ORDER BY block)sql";
 
+// A cell's place in its board's row-by-row list, if the name is one of the
+// board's cells.
+std::optional<std::size_t> cell_index(const std::string& name, std::int64_t rows,
+                                      std::int64_t columns) {
+  if (name.size() != 2) return std::nullopt;
+  const int row = name[0] - 'A', column = name[1] - '1';
+  if (row < 0 || row >= rows || column < 0 || column >= columns) return std::nullopt;
+  return static_cast<std::size_t>(row * columns + column);
+}
+
+ReadFailure failure_of(int code, int system_error) {
+  using Cause = ReadFailure::Cause;
+  switch (code & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return {Cause::damaged, code & 0xff, system_error};
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+      return {system_error == EACCES || system_error == EPERM || system_error == 0
+                  ? Cause::no_permission
+                  : Cause::other,
+              code & 0xff, system_error};
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return {Cause::busy, code & 0xff, system_error};
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+      return {Cause::disk, code & 0xff, system_error};
+    default:
+      return {Cause::other, code & 0xff, system_error};
+  }
+}
+
+// The file as an SQLite URI that reads it as it stands on the disk, taking no
+// lock and making no file beside it.
+std::string immutable_uri(const std::string& path) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+        std::strchr("/-._~", c) != nullptr) {
+      uri += c;
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+      uri += escaped;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+// Opens for reading and reads the schema version, which is the first read
+// of the file; a record whose folder may not be written, so that SQLite
+// cannot make the files a shared read needs beside it, is read as it stands.
+std::unique_ptr<Database> open_for_reading(const std::string& path, std::int64_t& version) {
+  try {
+    auto db = std::make_unique<Database>(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    sqlite3_busy_timeout(db->handle(), 5000);
+    version = db->number("PRAGMA user_version");
+    return db;
+  } catch (const DatabaseError& error) {
+    if (error.code() != SQLITE_CANTOPEN && error.code() != SQLITE_READONLY) throw;
+  }
+  auto db = std::make_unique<Database>(immutable_uri(path),
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI);
+  version = db->number("PRAGMA user_version");
+  return db;
+}
+
 }  // namespace
 
 struct Reader::Connection {
-  explicit Connection(const std::string& path)
-      : db(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX) {
-    sqlite3_busy_timeout(db.handle(), 5000);
-  }
-  Database db;
+  std::unique_ptr<Database> db;
 };
 
 Reader::Reader(const std::string& path) {
   struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return;
+  if (stat(path.c_str(), &status) != 0) {
+    if (errno != ENOENT) failure_ = failure_of(SQLITE_CANTOPEN, errno);
+    return;
+  }
+  // What the system said when SQLite could not open the file; SQLite keeps
+  // it only on a connection, which a failed opening does not leave behind.
+  if (access(path.c_str(), R_OK) != 0) {
+    failure_ = failure_of(SQLITE_CANTOPEN, errno);
+    return;
+  }
   try {
-    connection_ = std::make_unique<Connection>(path);
+    connection_ = std::make_unique<Connection>(Connection{open_for_reading(path, version_)});
     // An empty file, or one a game has begun but not yet given its tables.
-    if (connection_->db.number("PRAGMA user_version") < 1) connection_.reset();
-  } catch (const DatabaseError&) {
+    if (version_ < 1) connection_.reset();
+  } catch (const DatabaseError& error) {
     connection_.reset();
+    failure_ = failure_of(error.code(), error.system_error());
   }
 }
 
 Reader::~Reader() = default;
 
+void Reader::failed(const DatabaseError& error) {
+  failure_ = failure_of(error.code(), error.system_error());
+}
+
 Summary Reader::summary() {
   Summary summary;
   if (!connection_) return summary;
-  Database& db = connection_->db;
+  Database& db = *connection_->db;
   try {
     // One read transaction: the numbers agree with each other even while
     // another game goes on writing.
-    db.run("BEGIN");
+    Transaction reading(db, "BEGIN");
     Statement totals(db,
                      "SELECT turns, right, abandoned, current_run, best_run, played_ms "
                      "FROM totals");
@@ -99,13 +185,17 @@ Summary Reader::summary() {
     }
 
     summary.by_day = db.number("SELECT count(*) FROM days") >= days_for_days;
+    // The sizes played in the days or blocks the charts show.
+    std::optional<Statement> sizes_shown;
     if (summary.by_day) {
       Statement days(db,
                      "SELECT day, turns, right FROM "
                      "(SELECT * FROM days ORDER BY day DESC LIMIT ?1) ORDER BY day");
       Statement median(db, day_median_sql);
       days.bind(1, points_shown);
+      std::int64_t first_day = 0;
       while (days.step()) {
+        if (summary.points.empty()) first_day = days.integer(0);
         median.reset();
         median.bind(1, days.integer(0)).bind(2, days.integer(1));
         const double median_ms = median.step() ? median.real(0) : 0;
@@ -113,21 +203,64 @@ Summary Reader::summary() {
         summary.points.push_back(
             {day_label(days.integer(0)), days.integer(1), days.integer(2), median_ms});
       }
+      if (version_ >= 2) {
+        sizes_shown.emplace(db,
+                            "SELECT rows, columns, sum(turns) FROM day_sizes WHERE day >= ?1 "
+                            "GROUP BY rows, columns");
+        sizes_shown->bind(1, first_day);
+      }
     } else {
       Statement blocks(db, blocks_sql);
       blocks.bind(1, points_shown);
-      while (blocks.step())
+      std::int64_t first_block = 0;
+      while (blocks.step()) {
+        if (summary.points.empty()) first_block = blocks.integer(0);
         summary.points.push_back(
             {block_label(blocks.integer(0)), blocks.integer(1), blocks.integer(2), blocks.real(3)});
+      }
+      if (version_ >= 2) {
+        sizes_shown.emplace(db,
+                            "SELECT rows, columns, count(*) FROM (SELECT rows, columns FROM turns "
+                            "WHERE outcome < 2 ORDER BY id DESC LIMIT ?1) GROUP BY rows, columns");
+        sizes_shown->bind(1, summary.totals.turns - first_block * turns_in_block);
+      }
     }
 
-    Statement cells(db, "SELECT answer, turns, right FROM cells");
+    Statement cells(db, version_ >= 2
+                            ? "SELECT rows, columns, answer, turns, right FROM board_cells "
+                              "ORDER BY rows, columns"
+                            : "SELECT 4, 4, answer, turns, right FROM cells");
+    const auto map_of = [&summary](std::int64_t rows, std::int64_t columns) -> BoardMap& {
+      for (BoardMap& map : summary.maps)
+        if (map.rows == rows && map.columns == columns) return map;
+      BoardMap map{static_cast<std::int32_t>(rows), static_cast<std::int32_t>(columns), 0,
+                   std::vector<CellTally>(static_cast<std::size_t>(rows * columns))};
+      return summary.maps.emplace_back(std::move(map));
+    };
     while (cells.step()) {
-      const std::string cell = cells.text(0);
-      if (cell.size() != 2 || cell[0] < 'A' || cell[0] > 'D' || cell[1] < '1' || cell[1] > '4')
-        continue;
-      summary.cells[(cell[0] - 'A') * 4 + (cell[1] - '1')] = {cells.integer(1), cells.integer(2)};
+      const std::int64_t rows = cells.integer(0), columns = cells.integer(1);
+      const std::optional<std::size_t> cell = cell_index(cells.text(2), rows, columns);
+      if (!cell) continue;
+      map_of(rows, columns).cells[*cell] = {cells.integer(3), cells.integer(4)};
     }
+    if (sizes_shown) {
+      while (sizes_shown->step())
+        map_of(sizes_shown->integer(0), sizes_shown->integer(1)).turns_shown =
+            sizes_shown->integer(2);
+    } else if (!summary.maps.empty()) {
+      // Every turn of a record of one version was on 4x4.
+      for (const Point& point : summary.points) map_of(4, 4).turns_shown += point.turns;
+    }
+    const auto turns_ever = [](const BoardMap& map) {
+      std::int64_t turns = 0;
+      for (const CellTally& cell : map.cells) turns += cell.turns;
+      return turns;
+    };
+    std::stable_sort(summary.maps.begin(), summary.maps.end(),
+                     [&](const BoardMap& a, const BoardMap& b) {
+                       if (a.turns_shown != b.turns_shown) return a.turns_shown > b.turns_shown;
+                       return turns_ever(a) > turns_ever(b);
+                     });
 
     Statement missed(db,
                      "SELECT path, sum(misses) AS m FROM pictures WHERE misses > 0 "
@@ -135,9 +268,9 @@ Summary Reader::summary() {
     missed.bind(1, missed_shown);
     while (missed.step())
       summary.most_missed.push_back({core::text_from_name(missed.text(0)), missed.integer(1)});
-    db.run("COMMIT");
-  } catch (const DatabaseError&) {
-    sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    reading.commit();
+  } catch (const DatabaseError& error) {
+    failed(error);
   }
   return summary;
 }
@@ -146,17 +279,19 @@ std::vector<std::vector<bool>> Reader::recent_outcomes(const std::vector<core::T
                                                        int count) {
   std::vector<std::vector<bool>> outcomes(pictures.size());
   if (!connection_) return outcomes;
+  const std::string working_folder = current_folder();
   try {
-    Statement recent(connection_->db,
+    Statement recent(*connection_->db,
                      "SELECT outcome FROM turns WHERE outcome < 2 AND picture IN "
                      "(SELECT id FROM pictures WHERE path = ?1) ORDER BY id DESC LIMIT ?2");
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-      const std::string path = core::utf8_from_text(pictures[i]);
+      const std::string path = absolute_name(pictures[i], working_folder);
       recent.reset();
       recent.bind_blob(1, path.data(), path.size()).bind(2, count);
       while (recent.step()) outcomes[i].push_back(recent.integer(0) == 0);
     }
-  } catch (const DatabaseError&) {
+  } catch (const DatabaseError& error) {
+    failed(error);
   }
   return outcomes;
 }
@@ -164,13 +299,20 @@ std::vector<std::vector<bool>> Reader::recent_outcomes(const std::vector<core::T
 void Reader::each_turn(const std::function<void(const KeptTurn&)>& use) {
   if (!connection_) return;
   try {
-    Statement turns(connection_->db,
-                    "SELECT started_at, folder, path, answer, guess, outcome, look_ms, answer_ms "
-                    "FROM turns JOIN pictures ON pictures.id = turns.picture ORDER BY turns.id");
+    Statement turns(*connection_->db,
+                    version_ >= 2
+                        ? "SELECT started_at, folder, path, answer, guess, outcome, look_ms, "
+                          "answer_ms, rows, columns FROM turns JOIN pictures ON pictures.id = "
+                          "turns.picture ORDER BY turns.id"
+                        : "SELECT started_at, folder, path, answer, guess, outcome, look_ms, "
+                          "answer_ms, 4, 4 FROM turns JOIN pictures ON pictures.id = "
+                          "turns.picture ORDER BY turns.id");
     while (turns.step())
       use({turns.integer(0), turns.text(1), turns.text(2), turns.text(3), turns.text(4),
-           static_cast<Outcome>(turns.integer(5)), turns.integer(6), turns.integer(7)});
-  } catch (const DatabaseError&) {
+           static_cast<Outcome>(turns.integer(5)), turns.integer(6), turns.integer(7),
+           turns.integer(8), turns.integer(9)});
+  } catch (const DatabaseError& error) {
+    failed(error);
   }
 }
 

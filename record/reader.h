@@ -1,13 +1,14 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/text.h"
+#include "record/database.h"
 #include "record/turn.h"
 
 namespace quemira::record {
@@ -38,6 +39,37 @@ struct Point {
 struct CellTally {
   std::int64_t turns = 0;
   std::int64_t right = 0;
+  bool operator==(const CellTally&) const = default;
+};
+
+// The cells of one board size and how the turns went in each.
+struct BoardMap {
+  std::int32_t rows = 4;
+  std::int32_t columns = 4;
+  // Confirmed turns on this size among those the charts show.
+  std::int64_t turns_shown = 0;
+  // Row by row: A1, A2, ..., B1, ...; rows * columns of them.
+  std::vector<CellTally> cells;
+};
+
+// Why the record could not be read, or not all of it.
+struct ReadFailure {
+  enum class Cause {
+    // The file is no record, or its pages are damaged.
+    damaged,
+    // The file or its folder may not be read.
+    no_permission,
+    // Another program held the record longer than a read waits.
+    busy,
+    // The system could not read the disk.
+    disk,
+    other,
+  };
+  Cause cause = Cause::other;
+  // SQLite's primary result code, and the system's error where there is one.
+  int code = 0;
+  int system_error = 0;
+  bool operator==(const ReadFailure&) const = default;
 };
 
 struct Missed {
@@ -52,8 +84,9 @@ struct Summary {
   // fewer than 5 days of play, per block of 10 turns over the last 60 blocks.
   bool by_day = false;
   std::vector<Point> points;
-  // A1 to D4, row by row.
-  std::array<CellTally, 16> cells{};
+  // Every board size played, the one with the most turns the charts show
+  // first (then the most turns ever).
+  std::vector<BoardMap> maps;
   // Up to 8 pictures, the most missed first.
   std::vector<Missed> most_missed;
 };
@@ -69,11 +102,15 @@ struct KeptTurn {
   Outcome outcome = Outcome::abandoned;
   std::int64_t look_ms = 0;
   std::int64_t answer_ms = 0;
+  std::int64_t rows = 4;
+  std::int64_t columns = 4;
 };
 
 // The record file opened for reading alone: it is never changed, nor made
-// when it is not there, which reads as a record of no turns. A record that
-// cannot be read (damaged, or taken away meanwhile) reads as far as it goes.
+// when it is not there, which reads as a record of no turns. A record in a
+// folder that may not be written is read as it stands on the disk. A record
+// that cannot be read (damaged, or taken away meanwhile) reads as far as it
+// goes, and failure() tells why.
 class Reader {
  public:
   explicit Reader(const std::string& path);
@@ -92,9 +129,15 @@ class Reader {
   // Every turn, oldest first.
   void each_turn(const std::function<void(const KeptTurn&)>& use);
 
+  // Why the last read, or the opening, did not read the whole record.
+  const std::optional<ReadFailure>& failure() const { return failure_; }
+
  private:
   struct Connection;
+  void failed(const DatabaseError& error);
   std::unique_ptr<Connection> connection_;
+  std::int64_t version_ = 0;
+  std::optional<ReadFailure> failure_;
 };
 
 }  // namespace quemira::record

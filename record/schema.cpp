@@ -67,28 +67,66 @@ CREATE TRIGGER turn_kept AFTER INSERT ON turns BEGIN
   UPDATE pictures SET misses = misses + 1 WHERE id = NEW.picture AND NEW.outcome = 1;
 END;
 )sql",
+    // Boards of 2x2 to 6x6: every turn keeps its board's size, turns before
+    // this step were all played on 4x4, and the per-cell tallies are kept for
+    // each size apart, since A1 of a 2x2 board is not A1 of a 6x6 one. The
+    // sizes played each day let the record window show the map of the size
+    // played most in the days it shows.
+    R"sql(
+ALTER TABLE turns ADD COLUMN rows INTEGER NOT NULL DEFAULT 4;
+ALTER TABLE turns ADD COLUMN columns INTEGER NOT NULL DEFAULT 4;
+
+CREATE TABLE board_cells(
+  rows INTEGER NOT NULL, columns INTEGER NOT NULL, answer TEXT NOT NULL,
+  turns INTEGER NOT NULL, right INTEGER NOT NULL,
+  PRIMARY KEY(rows, columns, answer)) WITHOUT ROWID;
+INSERT INTO board_cells SELECT 4, 4, answer, turns, right FROM cells;
+DROP TABLE cells;
+
+CREATE TABLE day_sizes(
+  day INTEGER NOT NULL, rows INTEGER NOT NULL, columns INTEGER NOT NULL, turns INTEGER NOT NULL,
+  PRIMARY KEY(day, rows, columns)) WITHOUT ROWID;
+INSERT INTO day_sizes SELECT day, 4, 4, turns FROM days;
+
+DROP TRIGGER turn_kept;
+CREATE TRIGGER turn_kept AFTER INSERT ON turns BEGIN
+  UPDATE totals SET
+    turns = turns + (NEW.outcome < 2),
+    right = right + (NEW.outcome = 0),
+    abandoned = abandoned + (NEW.outcome = 2),
+    current_run = CASE NEW.outcome WHEN 0 THEN current_run + 1 WHEN 1 THEN 0 ELSE current_run END,
+    best_run = max(best_run, CASE NEW.outcome WHEN 0 THEN current_run + 1 ELSE 0 END),
+    played_ms = played_ms + NEW.look_ms + NEW.answer_ms;
+  INSERT INTO days(day, turns, right)
+    SELECT NEW.started_at / 86400000, 1, NEW.outcome = 0 WHERE NEW.outcome < 2
+    ON CONFLICT(day) DO UPDATE SET turns = turns + 1, right = right + excluded.right;
+  INSERT INTO day_sizes(day, rows, columns, turns)
+    SELECT NEW.started_at / 86400000, NEW.rows, NEW.columns, 1 WHERE NEW.outcome < 2
+    ON CONFLICT(day, rows, columns) DO UPDATE SET turns = turns + 1;
+  INSERT INTO board_cells(rows, columns, answer, turns, right)
+    SELECT NEW.rows, NEW.columns, NEW.answer, 1, NEW.outcome = 0 WHERE NEW.outcome < 2
+    ON CONFLICT(rows, columns, answer) DO UPDATE SET
+      turns = turns + 1, right = right + excluded.right;
+  UPDATE pictures SET misses = misses + 1 WHERE id = NEW.picture AND NEW.outcome = 1;
+END;
+)sql",
 };
 
 }  // namespace
 
 int schema_version() { return static_cast<int>(std::size(upgrade_steps)); }
 
-bool upgrade(Database& db) {
+bool upgrade(Database& db, int to_version) {
   for (;;) {
-    if (db.number("PRAGMA user_version") >= schema_version())
-      return db.number("PRAGMA user_version") == schema_version();
-    db.run("BEGIN IMMEDIATE");
-    try {
-      const std::int64_t version = db.number("PRAGMA user_version");
-      if (version < schema_version()) {
-        db.run(upgrade_steps[version]);
-        db.run(("PRAGMA user_version = " + std::to_string(version + 1)).c_str());
-      }
-      db.run("COMMIT");
-    } catch (const DatabaseError&) {
-      sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-      throw;
+    if (db.number("PRAGMA user_version") >= to_version)
+      return db.number("PRAGMA user_version") <= schema_version();
+    Transaction step(db, "BEGIN IMMEDIATE");
+    const std::int64_t version = db.number("PRAGMA user_version");
+    if (version < to_version) {
+      db.run(upgrade_steps[version]);
+      db.run(("PRAGMA user_version = " + std::to_string(version + 1)).c_str());
     }
+    step.commit();
   }
 }
 

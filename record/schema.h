@@ -12,6 +12,7 @@ int schema_version();
 // record at the last whole version. Two games starting at once take the
 // steps one after the other: each reads the version again once it holds the
 // lock. Returns false, changing nothing, for a record from a newer game.
-bool upgrade(Database& db);
+// Tests make records of earlier versions by naming the version to stop at.
+bool upgrade(Database& db, int to_version = schema_version());
 
 }  // namespace quemira::record

@@ -20,6 +20,7 @@ struct Turn {
   core::Text picture;
   // The target's bytes, of which the record keeps only a digest.
   core::SharedBytes picture_bytes;
+  // Cells are named by their row letter and column digit: A1 to F6.
   core::Text answer;
   // What the player had picked; a turn cut short may hold a row alone.
   core::Text guess;
@@ -27,6 +28,9 @@ struct Turn {
   // How long the board was shown before Start, and from Start to the end.
   std::uint32_t look_ms = 0;
   std::uint32_t answer_ms = 0;
+  // The board's size, 2 to 6 rows and columns.
+  std::int32_t rows = 4;
+  std::int32_t columns = 4;
 };
 
 }  // namespace quemira::record

@@ -27,6 +27,7 @@ const Fl_Color grey = fl_rgb_color(120, 120, 120);
 const Fl_Color light_grey = fl_rgb_color(215, 215, 215);
 const Fl_Color bar_grey = fl_rgb_color(228, 228, 228);
 const Fl_Color line_blue = fl_rgb_color(30, 90, 200);
+const Fl_Color warning_red = fl_rgb_color(190, 20, 20);
 
 // A cell's colour: the weaker the memory there, the deeper the red.
 Fl_Color shade_of(double share) {
@@ -61,6 +62,11 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
   int handle(int event) override {
     if ((event == FL_KEYBOARD || event == FL_SHORTCUT) && Fl::event_key() == FL_Escape) {
       hide();
+      return 1;
+    }
+    if (event == FL_KEYBOARD && Fl::event_key() == ' ' && page_.maps.size() > 1) {
+      map_shown_ = (map_shown_ + 1) % page_.maps.size();
+      redraw();
       return 1;
     }
     return Fl_Double_Window::handle(event);
@@ -100,6 +106,8 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
       text(item, x, at(layout::totals.y + 24));
       x += text_width(item) + at(24);
     }
+    font(11);
+    text(page_.unavailable, at(layout::totals.x), at(layout::totals.y + 40), warning_red);
   }
 
   // Title and note above; the value axis on the left; each point's turns
@@ -176,26 +184,44 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
     const int left = at(layout::map.x), top = at(layout::map.y);
     font(13, true);
     text(page_.map_title, left, top + at(14));
-    const int side = at(40), grid_x = left + at(24), grid_y = top + at(44);
+    if (page_.maps.empty()) {
+      font(13);
+      fl_color(grey);
+      fl_draw(utf8(page_.nothing_yet).c_str(), left, top + at(24), at(layout::map.w),
+              at(layout::map.h - 24), FL_ALIGN_CENTER);
+      return;
+    }
+    const controls::BoardMapPage& map = page_.maps[map_shown_];
     font(12, true);
     fl_color(colours::black);
-    for (int i = 0; i < 4; ++i) {
-      fl_draw(std::string(1, static_cast<char>('1' + i)).c_str(), grid_x + i * side,
-              grid_y - at(16), side, at(14), FL_ALIGN_CENTER);
-      fl_draw(std::string(1, static_cast<char>('A' + i)).c_str(), left, grid_y + i * side, at(20),
-              side, FL_ALIGN_CENTER);
+    for (int column = 0; column < map.columns; ++column) {
+      const controls::Rect cell = controls::map_cell(map.rows, map.columns, column);
+      fl_draw(std::string(1, static_cast<char>('1' + column)).c_str(), at(cell.x),
+              at(cell.y - 16), at(cell.w), at(14), FL_ALIGN_CENTER);
     }
-    for (int cell = 0; cell < 16; ++cell) {
-      const int x = grid_x + cell % 4 * side, y = grid_y + cell / 4 * side;
-      const controls::CellShare& share = page_.cells[cell];
+    for (int row = 0; row < map.rows; ++row) {
+      const controls::Rect cell = controls::map_cell(map.rows, map.columns, row * map.columns);
+      fl_draw(std::string(1, static_cast<char>('A' + row)).c_str(), left, at(cell.y), at(20),
+              at(cell.h), FL_ALIGN_CENTER);
+    }
+    int bottom = 0;
+    for (std::size_t index = 0; index < map.cells.size(); ++index) {
+      const controls::Rect cell = controls::map_cell(map.rows, map.columns, index);
+      const int x = at(cell.x), y = at(cell.y), side = at(cell.x + cell.w) - x;
+      const controls::CellShare& share = map.cells[index];
       fl_color(share.share ? shade_of(*share.share) : colours::button_face);
       fl_rectf(x, y, side, side);
       fl_color(colours::white);
       fl_rect(x, y, side, side);
-      font(11);
+      font(cell.w < 30 ? 9 : 11);
       fl_color(colours::black);
       fl_draw(utf8(share.label).c_str(), x, y, side, side, FL_ALIGN_CENTER);
+      bottom = std::max(bottom, cell.y + cell.h);
     }
+    font(11);
+    fl_color(grey);
+    text(map.size_label, left, at(bottom + 14), grey);
+    text(page_.next_map_hint, left, at(bottom + 28), grey);
   }
 
   void draw_missed() const {
@@ -237,6 +263,8 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
 
   const controls::RecordPage& page_;
   double scale_;
+  // Which board size's map is drawn.
+  std::size_t map_shown_ = 0;
   std::vector<std::unique_ptr<controls::PictureBox>> thumbnails_;
 };
 

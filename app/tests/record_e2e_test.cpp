@@ -26,13 +26,15 @@ std::vector<std::string> exported_results() {
   std::istringstream lines(csv);
   std::string line;
   std::getline(lines, line);
-  EXPECT_EQ(line, "time,folder,picture,answer,guess,result,look_ms,answer_ms\r");
+  EXPECT_EQ(line, "time,folder,picture,answer,guess,result,look_ms,answer_ms,rows,columns\r");
   std::vector<std::string> results;
   while (std::getline(lines, line)) {
     std::vector<std::string> fields;
     std::istringstream cells(line);
     for (std::string field; std::getline(cells, field, ',');) fields.push_back(field);
-    results.push_back(fields.size() == 8 ? fields[5] : "(" + line + ")");
+    results.push_back(fields.size() == 10 && fields[8] == "4" && fields[9] == "4\r"
+                          ? fields[5]
+                          : "(" + line + ")");
   }
   return results;
 }
@@ -141,9 +143,9 @@ TEST_F(Record, ADamagedRecordIsPutAsideAndToldOnceInTheWindow) {
   game_->key(std::string(1, "abcd"[(target - 1) / 4]));
   game_->key(std::string(1, "1234"[(target - 1) % 4]));
   game_->key("Return");
-  EXPECT_FALSE(window_named(record_title).empty()) << "not told";
+  EXPECT_FALSE(window_named(result_box).empty()) << "no result box";
   game_->key("Return");
-  EXPECT_FALSE(window_named(result_box).empty()) << "no result box after the notice";
+  EXPECT_FALSE(window_named(record_title).empty()) << "not told after the result box";
   game_->key("Return");
   play(false);
   EXPECT_TRUE(window_named(record_title, 0).empty()) << "told twice";
@@ -154,6 +156,29 @@ TEST_F(Record, ADamagedRecordIsPutAsideAndToldOnceInTheWindow) {
     aside += entry.path().filename().string().starts_with("record.sqlite3.damaged-");
   EXPECT_EQ(aside, 1);
   EXPECT_EQ(exported_results(), (std::vector<std::string>{"right", "wrong"}));
+}
+
+// A record that cannot be written: the turn's result first, then why the
+// record is off, and the record window says so too, in red above its
+// numbers.
+TEST_F(Record, AnUnwritableRecordIsToldAfterTheResultAndInTheRecordWindow) {
+  std::ofstream(folder_.path / "state") << "a file where the folder should be";
+  start_game();
+  play_to_result_box(true);
+  game_->key("Return");
+  EXPECT_FALSE(window_named(record_title).empty()) << "not told after the result box";
+  game_->key("Return");
+  EXPECT_TRUE(window_named(record_title, 0).empty());
+  game_->key("F2");
+  const std::string record_window = window_named(record_title);
+  ASSERT_FALSE(record_window.empty()) << "F2 opened no record window";
+  const std::string path = (folder_.path / "record-window.png").string();
+  std::system(("import -window " + record_window + " " + path).c_str());
+  const Screenshot shot = read_png(path).value_or(Screenshot{});
+  EXPECT_GE(shot.count(0, 0, shot.width, shot.height / 8, Rgb{190, 20, 20}), 20)
+      << "the record window does not say the record is off";
+  game_->key("Escape");
+  quit();
 }
 
 TEST_F(Record, F2OpensTheRecordWindowAndEscClosesIt) {

@@ -15,7 +15,7 @@ TEST(RecordPage, NoTurnsGiveEmptyChartsAndNoShareRight) {
               ElementsAre("轮数：0", "猜对：—", "现在连对：0", "最多连对：0", "用时：0 分 0 秒"));
   EXPECT_TRUE(page.share_right.heights.empty());
   EXPECT_EQ(page.answer_time.top_label, "1 秒");
-  for (const CellShare& cell : page.cells) EXPECT_FALSE(cell.share.has_value());
+  EXPECT_TRUE(page.maps.empty());
   EXPECT_TRUE(page.missed.empty());
 }
 
@@ -24,8 +24,9 @@ TEST(RecordPage, NumbersBecomeHeightsAndLabels) {
   summary.totals = {8, 6, 1, 1, 3, 3 * 3'600'000 + 5 * 60'000 + 59'000};
   summary.by_day = true;
   summary.points = {{"2026-12-01", 4, 3, 2500}, {"2026-12-13", 10, 2, 6200}};
-  summary.cells[0] = {3, 2};
-  summary.cells[15] = {4, 4};
+  summary.maps = {{4, 4, 14, std::vector<record::CellTally>(16)}};
+  summary.maps[0].cells[0] = {3, 2};
+  summary.maps[0].cells[15] = {4, 4};
   summary.most_missed = {{"/p/cats/tom.jpg", 7}};
 
   const RecordPage page = record_page(summary);
@@ -40,9 +41,11 @@ TEST(RecordPage, NumbersBecomeHeightsAndLabels) {
   // The longest median, 6.2 s, sets the time axis at 10 s.
   EXPECT_EQ(page.answer_time.top_label, "10 秒");
   EXPECT_EQ(page.answer_time.heights, (std::vector<double>{0.25, 0.62}));
-  EXPECT_EQ(page.cells[0], (CellShare{2.0 / 3.0, "67%"}));
-  EXPECT_EQ(page.cells[15], (CellShare{1.0, "100%"}));
-  EXPECT_FALSE(page.cells[1].share.has_value());
+  ASSERT_EQ(page.maps.size(), 1u);
+  EXPECT_EQ(page.maps[0].cells[0], (CellShare{2.0 / 3.0, "67%"}));
+  EXPECT_EQ(page.maps[0].cells[15], (CellShare{1.0, "100%"}));
+  EXPECT_FALSE(page.maps[0].cells[1].share.has_value());
+  EXPECT_EQ(page.next_map_hint, "");
   EXPECT_THAT(page.missed, ElementsAre(MissedPicture{"/p/cats/tom.jpg", "tom.jpg", "错 7 次"}));
 }
 
@@ -53,6 +56,48 @@ TEST(RecordPage, BlocksAreNamedByTheirTurns) {
   EXPECT_EQ(page.share_right.first_label, "第 1-10 轮");
   EXPECT_EQ(page.share_right.last_label, "第 11-20 轮");
   EXPECT_EQ(page.share_right.note, "每点十轮；灰条和下面的数字是轮数");
+}
+
+TEST(RecordPage, EveryBoardSizeGetsAMapNamedBySizeWithTheKeyToTheNext) {
+  record::Summary summary;
+  summary.maps = {{2, 3, 40, std::vector<record::CellTally>(6)},
+                  {6, 6, 0, std::vector<record::CellTally>(36)}};
+  summary.maps[0].cells[3] = {4, 1};
+  const RecordPage page = record_page(summary, "记录关了");
+  ASSERT_EQ(page.maps.size(), 2u);
+  EXPECT_EQ(page.maps[0].size_label, "2×3 的棋盘：图上的时段里 40 轮");
+  EXPECT_EQ(page.maps[0].cells.size(), 6u);
+  EXPECT_EQ(page.maps[0].cells[3], (CellShare{0.25, "25%"}));
+  EXPECT_EQ(page.maps[1].rows, 6);
+  EXPECT_EQ(page.maps[1].cells.size(), 36u);
+  EXPECT_EQ(page.next_map_hint, "空格键：看下一个大小的棋盘");
+  EXPECT_EQ(page.unavailable, "记录关了");
+}
+
+// Rows go down and columns across, on boards that are not square above
+// all, and every map stays inside its area.
+TEST(RecordPage, MapCellsStandRowByRowInsideTheMapsArea) {
+  namespace layout = record_layout;
+  const Rect& grid = layout::map_grid;
+  EXPECT_EQ(map_cell(4, 4, 0), (Rect{grid.x, grid.y, 40, 40}));
+  const struct {
+    std::int32_t rows, columns;
+    std::size_t index;
+    int row, column;
+  } cases[] = {
+      {2, 3, 1, 0, 1}, {2, 3, 3, 1, 0}, {2, 3, 5, 1, 2}, {3, 2, 1, 0, 1},
+      {3, 2, 2, 1, 0}, {5, 6, 11, 1, 5}, {6, 5, 29, 5, 4}, {2, 2, 3, 1, 1},
+  };
+  for (const auto& c : cases) {
+    const Rect first = map_cell(c.rows, c.columns, 0);
+    const Rect cell = map_cell(c.rows, c.columns, c.index);
+    EXPECT_EQ(cell.x, first.x + c.column * first.w) << c.rows << "x" << c.columns << " " << c.index;
+    EXPECT_EQ(cell.y, first.y + c.row * first.h) << c.rows << "x" << c.columns << " " << c.index;
+    EXPECT_EQ(cell.w, cell.h);
+    const Rect last = map_cell(c.rows, c.columns, c.rows * c.columns - 1);
+    EXPECT_LE(last.x + last.w, grid.x + grid.w);
+    EXPECT_LE(last.y + last.h, grid.y + grid.h);
+  }
 }
 
 }  // namespace

@@ -18,12 +18,21 @@ TEST(CsvExport, FieldsAreQuotedOnlyWhereNeededAndNamesAreValidUtf8) {
       {"/p/say \"hi\".jpg", "\"/p/say \"\"hi\"\".jpg\""},
       {"/p/two\nlines.jpg", "\"/p/two\nlines.jpg\""},
       {"/p/\xe7\x8c\xab.jpg", "/p/\xe7\x8c\xab.jpg"},
-      {"/p/\xb1\xe0.jpg", "/p/\xef\xbf\xbd\xef\xbf\xbd.jpg"},
+      // Code page 936 for 编, and 编 with a byte cut off, which is neither.
+      {"/p/\xb1\xe0.jpg", "/p/\xe7\xbc\x96.jpg"},
+      {"/p/\xb1\xe0\xb1.jpg", "/p/\\xb1\\xe0\\xb1.jpg"},
+      {"/p/a\\b.jpg", "/p/a\\\\b.jpg"},
+      {"/p/\xff\\.jpg", "/p/\\xff\\\\.jpg"},
+      // Names kept relative by an earlier game.
+      {"=1+2.jpg", "'=1+2.jpg"},
+      {"-x,y.jpg", "\"'-x,y.jpg\""},
+      {"@me.jpg", "'@me.jpg"},
   };
   for (const auto& c : cases) {
-    const KeptTurn turn{1'765'000'000'123, "/p/", c.picture, "C2", "B3", Outcome::wrong, 700, 1200};
+    const KeptTurn turn{
+        1'765'000'000'123, "/p/", c.picture, "C2", "B3", Outcome::wrong, 700, 1200, 3, 4};
     EXPECT_EQ(csv_line(turn),
-              "2025-12-06T05:46:40.123Z,/p/," + c.field + ",C2,B3,wrong,700,1200\r\n");
+              "2025-12-06T05:46:40.123Z,/p/," + c.field + ",C2,B3,wrong,700,1200,3,4\r\n");
   }
 }
 
@@ -36,7 +45,7 @@ TEST(CsvExport, NoRecordGivesTheHeaderAlone) {
   EXPECT_TRUE(export_csv(reader, out));
   std::fclose(out);
   EXPECT_EQ(std::string(text, size),
-            "time,folder,picture,answer,guess,result,look_ms,answer_ms\r\n");
+            "time,folder,picture,answer,guess,result,look_ms,answer_ms,rows,columns\r\n");
   std::free(text);
 }
 

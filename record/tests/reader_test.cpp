@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "record/keeper.h"
+#include "record/schema.h"
 #include "record/tests/record_fixture.h"
 
 namespace quemira::record {
@@ -61,11 +64,11 @@ TEST(Reader, OneDayIsReadInBlocksOfTenWithTotalsRunsAndCells) {
   EXPECT_EQ(summary.points[0].right, 6);
   // Times 1, 2, 3, 5, 6, 7, 8, 9 seconds: the middle two are 5 and 6.
   EXPECT_EQ(summary.points[0].median_answer_ms, 5500);
-  EXPECT_EQ(summary.cells[0].turns, 3);
-  EXPECT_EQ(summary.cells[0].right, 2);
-  EXPECT_EQ(summary.cells[15].turns, 5);
-  EXPECT_EQ(summary.cells[15].right, 4);
-  EXPECT_EQ(summary.cells[5].turns, 0);
+  ASSERT_EQ(summary.maps.size(), 1u);
+  const std::vector<CellTally>& cells = summary.maps[0].cells;
+  EXPECT_EQ(cells[0], (CellTally{3, 2}));
+  EXPECT_EQ(cells[15], (CellTally{5, 4}));
+  EXPECT_EQ(cells[5].turns, 0);
   // Turn 3 (/p/0.jpg) and turn 8 (/p/1.jpg) were missed, once each.
   ASSERT_EQ(summary.most_missed.size(), 2u);
   EXPECT_EQ(summary.most_missed[0].misses, 1);
@@ -115,6 +118,105 @@ TEST(Reader, BlocksOfTenFollowTheConfirmedTurnsAndShowTheLastSixty) {
   EXPECT_EQ(summary.points.back().turns, 5);
 }
 
+Turn on_board(Turn turn, std::int32_t rows, std::int32_t columns) {
+  turn.rows = rows;
+  turn.columns = columns;
+  return turn;
+}
+
+std::vector<std::string> sizes(const Summary& summary) {
+  std::vector<std::string> sizes;
+  for (const BoardMap& map : summary.maps)
+    sizes.push_back(std::to_string(map.rows) + "x" + std::to_string(map.columns) + ":" +
+                    std::to_string(map.turns_shown));
+  return sizes;
+}
+
+// 400 turns on 6x6 with the answer always at F1, missed, then 600 that
+// alternate 2x2 and 4x4 in runs, right at A2 and wrong at B3. The charts
+// show the last 600, in which 6x6 was not played at all though it was
+// played most ever.
+TEST(Reader, EachBoardSizeHasItsOwnCellsAndTheSizeMostPlayedInTheShownTurnsComesFirst) {
+  const RecordFolder folder;
+  std::vector<Turn> turns;
+  for (int i = 0; i < 400; ++i)
+    turns.push_back(on_board(turn_at(first_day_ms + i, Outcome::wrong, "F1"), 6, 6));
+  for (int i = 0; i < 600; ++i)
+    turns.push_back(i % 12 < 7
+                        ? on_board(turn_at(first_day_ms + 400 + i, Outcome::right, "A2"), 2, 2)
+                        : turn_at(first_day_ms + 400 + i, Outcome::wrong, "B3"));
+  keep_all(folder.path(), turns);
+
+  const Summary summary = Reader(folder.path()).summary();
+  EXPECT_FALSE(summary.by_day);
+  EXPECT_THAT(sizes(summary), ElementsAre("2x2:350", "4x4:250", "6x6:0"));
+  const std::vector<CellTally>& two = summary.maps[0].cells;
+  ASSERT_EQ(two.size(), 4u);
+  EXPECT_EQ(two[1], (CellTally{350, 350}));  // A2
+  EXPECT_EQ(two[2], (CellTally{}));          // B1
+  const std::vector<CellTally>& four = summary.maps[1].cells;
+  ASSERT_EQ(four.size(), 16u);
+  EXPECT_EQ(four[1 * 4 + 2], (CellTally{250, 0}));  // B3
+  const std::vector<CellTally>& six = summary.maps[2].cells;
+  ASSERT_EQ(six.size(), 36u);
+  EXPECT_EQ(six[5 * 6 + 0], (CellTally{400, 0}));  // F1
+  EXPECT_EQ(six[0 * 6 + 5], (CellTally{}));        // A6
+}
+
+// By day the shown period is the last 60 days of play: a first day of 100
+// turns on 6x6 falls out of it behind 60 days of one 3x4 turn each.
+TEST(Reader, ByDayTheSizeMostPlayedInTheLastSixtyDaysComesFirst) {
+  const RecordFolder folder;
+  std::vector<Turn> turns;
+  for (int i = 0; i < 100; ++i)
+    turns.push_back(on_board(turn_at(first_day_ms + i, Outcome::right, "E6"), 6, 6));
+  for (int d = 1; d <= 60; ++d)
+    turns.push_back(on_board(turn_at(first_day_ms + d * day_ms, Outcome::right, "C4"), 3, 4));
+  keep_all(folder.path(), turns);
+
+  const Summary summary = Reader(folder.path()).summary();
+  EXPECT_TRUE(summary.by_day);
+  EXPECT_THAT(sizes(summary), ElementsAre("3x4:60", "6x6:0"));
+  EXPECT_EQ(summary.maps[0].cells[2 * 4 + 3], (CellTally{60, 60}));
+  EXPECT_EQ(summary.maps[1].cells[4 * 6 + 5], (CellTally{100, 100}));
+}
+
+// A record of the first version, every turn on 4x4, is read as it is and
+// taken up to this game's version by the next turn kept, its tallies kept.
+TEST(Reader, ARecordOfTheFirstVersionReadsAsFourByFourBeforeAndAfterItsUpgrade) {
+  const RecordFolder folder;
+  std::filesystem::create_directories(std::filesystem::path(folder.path()).parent_path());
+  {
+    Database db(folder.path(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    ASSERT_TRUE(upgrade(db, 1));
+    db.run(
+        "INSERT INTO pictures(folder, path, digest) VALUES('/p/', '/p/a.jpg', x'00');"
+        "INSERT INTO turns(started_at, picture, answer, guess, outcome, look_ms, answer_ms) "
+        "VALUES(1765000000000, 1, 'A4', 'A4', 0, 10, 20), (1765000000001, 1, 'D1', 'A4', 1, 10, "
+        "20);");
+  }
+  const auto read = [&] {
+    Reader reader(folder.path());
+    const Summary summary = reader.summary();
+    EXPECT_EQ(reader.failure(), std::nullopt);
+    EXPECT_THAT(sizes(summary), ElementsAre("4x4:2"));
+    EXPECT_EQ(summary.maps.at(0).cells.at(3), (CellTally{1, 1}));
+    EXPECT_EQ(summary.maps.at(0).cells.at(12), (CellTally{1, 0}));
+    std::vector<KeptTurn> kept;
+    reader.each_turn([&](const KeptTurn& turn) { kept.push_back(turn); });
+    ASSERT_GE(kept.size(), 2u);
+    EXPECT_EQ(kept[0].rows, 4);
+    EXPECT_EQ(kept[0].columns, 4);
+  };
+  read();
+  keep_all(folder.path(), {on_board(turn_at(first_day_ms, Outcome::abandoned, "A1"), 2, 3)});
+  EXPECT_EQ(query_number(folder.path(), "PRAGMA user_version"), schema_version());
+  read();
+  EXPECT_EQ(query_text(folder.path(),
+                       "SELECT group_concat(rows || 'x' || columns) FROM turns ORDER BY id"),
+            "4x4,4x4,2x3");
+}
+
 TEST(Reader, RecentOutcomesOfEachPictureNewestFirst) {
   const RecordFolder folder;
   keep_all(folder.path(), {turn_at(first_day_ms, Outcome::wrong, "A1", "/p/cat.jpg"),
@@ -140,6 +242,69 @@ TEST(Reader, ARecordOfANewerGameIsRead) {
                nullptr, nullptr);
   sqlite3_close(db);
   EXPECT_EQ(Reader(folder.path()).summary().totals.right, 1);
+}
+
+// A record that cannot be read says why, in facts; one that is only
+// missing reads as no turns, with nothing to say.
+TEST(Reader, ARecordThatCannotBeReadSaysWhy) {
+  using Cause = ReadFailure::Cause;
+  const auto failure_in = [](const std::string& path) {
+    Reader reader(path);
+    const Summary summary = reader.summary();
+    if (summary.totals.turns != 0) return 101;
+    return reader.failure() ? static_cast<int>(reader.failure()->cause) : 100;
+  };
+  const struct {
+    const char* name;
+    std::function<int(const std::string& path)> setup_and_read;
+    int told;
+  } cases[] = {
+      {"no record", [&](const std::string& path) { return failure_in(path); }, 100},
+      {"a file that is no record",
+       [&](const std::string& path) {
+         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+         std::ofstream(path) << std::string(8192, 'x');
+         return failure_in(path);
+       },
+       static_cast<int>(Cause::damaged)},
+      {"a record another user may not read",
+       [&](const std::string& path) {
+         keep_all(path, {turn_at(first_day_ms, Outcome::right)});
+         std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                                std::filesystem::perms::owner_write);
+         for (std::string at = std::filesystem::path(path).parent_path(); at.size() > 1;
+              at = at.substr(0, at.rfind('/')))
+           std::filesystem::permissions(at, std::filesystem::perms::all);
+         return in_own_mounts([&] { return setuid(65534) == 0 ? failure_in(path) : refused; });
+       },
+       static_cast<int>(Cause::no_permission)},
+  };
+  for (const auto& c : cases) {
+    const RecordFolder folder;
+    const int told = c.setup_and_read(folder.path());
+    if (told == refused) {
+      std::printf("skipped, the system refuses it: %s\n", c.name);
+      continue;
+    }
+    EXPECT_EQ(told, c.told) << c.name;
+  }
+}
+
+// A record in the write-ahead log with no shared-memory index beside it, in
+// a folder that may not be written: SQLite cannot make the index, and the
+// record is read as it stands in the file.
+TEST(Reader, ARecordInAFolderThatCannotBeWrittenIsRead) {
+  const RecordFolder folder;
+  keep_all(folder.path(), {turn_at(first_day_ms, Outcome::right),
+                           turn_at(first_day_ms + 1, Outcome::wrong)});
+  ASSERT_FALSE(std::filesystem::exists(folder.path() + "-shm"));
+  const int read = in_own_mounts([&] {
+    if (!mount_read_only(std::filesystem::path(folder.path()).parent_path())) return refused;
+    Reader reader(folder.path());
+    return reader.summary().totals.turns == 2 && !reader.failure() ? 0 : 1;
+  });
+  if (read == refused) GTEST_SKIP() << "the system refuses a mount namespace";
+  EXPECT_EQ(read, 0);
 }
 
 TEST(Reader, EachTurnGivesTheNamesAsTheFileSystemsBytes) {

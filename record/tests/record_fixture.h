@@ -1,11 +1,15 @@
 #pragma once
 
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/platform.h"
@@ -35,6 +39,29 @@ class RecordFolder {
  private:
   core::Platform saved_;
 };
+
+// Runs `body` in a child process with a mount namespace of its own, in
+// which the test may mount as it likes and nobody else sees it. Returns the
+// child's exit status, or refused when the system gives no namespace.
+inline constexpr int refused = 77;
+inline int in_own_mounts(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+      _exit(refused);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Makes a folder read-only where it stands, for everyone, root included.
+inline bool mount_read_only(const std::string& folder) {
+  return mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+         mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
 
 inline constexpr std::int64_t day_ms = 86'400'000;
 // 2025-12-06 00:00 UTC.

@@ -80,15 +80,19 @@ int main(int argc, char** argv) {
   game::GameState state;
   controls::MainWindow window(resampling);
   if (settings) window.options = app::remembered_options(*settings);
-  // The board shows its size from the start, empty until the first refresh.
-  if (window.options.board != window.board_size()) window.make_board(window.options.board);
   app::bind_handlers(start.root, settings, state, window);
   std::optional<app::RecordKeeping> keeping;
   if (keeper) {
     keeping.emplace(*keeper, state, window);
+    // Training by levels goes on where the last run left it.
+    if (window.options.levels)
+      state.level.level = record::Reader(*record_file).level_reached().value_or(game::first_level);
     state.picture_history = app::picture_history_in(*record_file);
     window.record_kept = true;
   }
+  // The board shows its size from the start, empty until the first refresh.
+  const controls::BoardSize first_board = game::next_board(state, window.options).board;
+  if (first_board != window.board_size()) window.make_board(first_board);
 
   ui::MainWindowView view(window, start_scale(options));
   window.record_requested = [&record_file, &keeping, &view] {

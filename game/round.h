@@ -51,10 +51,13 @@ struct Round {
   // When the board's pictures were all shown, by the tick count.
   std::uint32_t shown_at = 0;
 
+  // The level the board was made for, 0 without training by levels.
+  std::int32_t level = 0;
   // How many different pictures one look asks, and the cells asked so far,
-  // in the order asked.
+  // in the order asked; when the look's first question started.
   std::int32_t questions = 1;
   std::vector<std::int32_t> asked;
+  std::int64_t look_started_at_ms = 0;
 
   Phase phase = Phase::looking;
   std::int32_t target_cell = 0;

@@ -45,7 +45,31 @@ void begin_turn(Round& round) {
   round.phase = Phase::choosing_row;
 }
 
-void end_turn(GameState& state, record::Outcome outcome) {
+// The turn's answer moves the level when the board was a level's, and says
+// how.
+LevelChange move_level(GameState& state, bool right) {
+  if (state.round.level == 0) return LevelChange::held;
+  const LevelStep step = after_answer(state.level, right);
+  state.level = step.state;
+  return step.change;
+}
+
+std::int32_t as_number(LevelChange change) {
+  switch (change) {
+    case LevelChange::up:
+      return 1;
+    case LevelChange::down:
+      return -1;
+    case LevelChange::held:
+      break;
+  }
+  return 0;
+}
+
+// `level` is where the player stood before the answer, which moved it by
+// `change`.
+void end_turn(GameState& state, record::Outcome outcome, std::int32_t level,
+              LevelChange change) {
   Round& round = state.round;
   if (!round.turn) return;
   const TurnInPlay turn = *round.turn;
@@ -55,7 +79,9 @@ void end_turn(GameState& state, record::Outcome outcome) {
   state.report_turn({turn.started_at_ms, round.folder, target.path, target.bytes,
                      controls::cell_name(round.size, round.answer_cell), guess_text(round),
                      outcome, turn.look_ms, core::platform().tick_count() - turn.started_at_tick,
-                     round.size.rows, round.size.columns});
+                     round.size.rows, round.size.columns, round.level == 0 ? 0 : level,
+                     as_number(change), round.look_started_at_ms,
+                     static_cast<std::int32_t>(round.asked.size())});
 }
 
 // The board again, as it stood for the turn just missed, with the answer's
@@ -94,6 +120,7 @@ void start(GameState& state, controls::MainWindow& window) {
   state.round.asked.clear();
   choose_target(state, window);
   begin_turn(state.round);
+  state.round.look_started_at_ms = state.round.turn->started_at_ms;
   for (controls::Label& letter : window.row_selectors) letter.show();
   window.guess.show();
 }
@@ -119,7 +146,9 @@ Confirmed confirm(GameState& state, controls::MainWindow& window) {
   state.round.phase = Phase::judged;
   state.guess_count += 1;
   const bool right = guess_right(state.round);
-  end_turn(state, right ? record::Outcome::right : record::Outcome::wrong);
+  const std::int32_t level = state.level.level;
+  const LevelChange change = move_level(state, right);
+  end_turn(state, right ? record::Outcome::right : record::Outcome::wrong, level, change);
   if (right) {
     core::platform().message_box(core::translated(u8"信息："), core::translated(u8"恭喜你！猜对了"),
                                  core::BoxIcon::none);
@@ -131,7 +160,6 @@ Confirmed confirm(GameState& state, controls::MainWindow& window) {
   }
   update_running_caption(state, window);
   window.confirm_button.hide();
-  if (window.options.levels) state.level = after_answer(state.level, right).state;
   if (question_left(state.round)) {
     ask_next_question(state, window);
     return Confirmed::next_question;
@@ -146,6 +174,8 @@ bool answer_shown(const controls::MainWindow& window) {
   return false;
 }
 
-void abandon_turn(GameState& state) { end_turn(state, record::Outcome::abandoned); }
+void abandon_turn(GameState& state) {
+  end_turn(state, record::Outcome::abandoned, state.level.level, LevelChange::held);
+}
 
 }  // namespace quemira::game

@@ -108,6 +108,7 @@ void refresh_from(const PictureRoot& root, game::GameState& state, controls::Mai
   if (!stored) return;
   game::Round round{size, rules, chosen_folder};
   round.questions = next.questions;
+  round.level = window.options.levels ? state.level.level : 0;
   for (std::size_t k = 0; k < paths.size(); ++k) round.cells.push_back({paths[k], (*stored)[k]});
   round.shown_at = core::platform().tick_count();
   state.round = std::move(round);

@@ -137,7 +137,8 @@ struct Keeper::Connection {
                          "RETURNING id");
     keep_turn.emplace(db,
                       "INSERT INTO turns(started_at, picture, answer, guess, outcome, look_ms, "
-                      "answer_ms, rows, columns) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+                      "answer_ms, rows, columns, level, level_change, look_started_at, question) "
+                      "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
   }
 
   // Two games making the record at once may both ask for the write-ahead
@@ -263,7 +264,11 @@ void Keeper::write(const std::vector<Turn>& turns) {
           .bind(6, std::int64_t{turn.look_ms})
           .bind(7, std::int64_t{turn.answer_ms})
           .bind(8, std::int64_t{turn.rows})
-          .bind(9, std::int64_t{turn.columns});
+          .bind(9, std::int64_t{turn.columns})
+          .bind(10, std::int64_t{turn.level})
+          .bind(11, std::int64_t{turn.level_change})
+          .bind(12, turn.look_started_at_ms)
+          .bind(13, std::int64_t{turn.question});
       keep_turn.step();
     }
     writing.commit();

@@ -296,6 +296,18 @@ std::vector<std::vector<bool>> Reader::recent_outcomes(const std::vector<core::T
   return outcomes;
 }
 
+std::optional<std::int32_t> Reader::level_reached() {
+  if (!connection_ || version_ < 3) return std::nullopt;
+  try {
+    Statement last(*connection_->db,
+                   "SELECT level + level_change FROM turns WHERE level > 0 ORDER BY id DESC LIMIT 1");
+    if (last.step()) return static_cast<std::int32_t>(last.integer(0));
+  } catch (const DatabaseError& error) {
+    failed(error);
+  }
+  return std::nullopt;
+}
+
 void Reader::each_turn(const std::function<void(const KeptTurn&)>& use) {
   if (!connection_) return;
   try {

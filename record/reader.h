@@ -126,6 +126,10 @@ class Reader {
   std::vector<std::vector<bool>> recent_outcomes(const std::vector<core::Text>& pictures,
                                                  int count);
 
+  // The level the player's last turn with levels on leads to: its level
+  // moved as its answer moved it; nothing before any such turn.
+  std::optional<std::int32_t> level_reached();
+
   // Every turn, oldest first.
   void each_turn(const std::function<void(const KeptTurn&)>& use);
 

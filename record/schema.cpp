@@ -110,6 +110,20 @@ CREATE TRIGGER turn_kept AFTER INSERT ON turns BEGIN
   UPDATE pictures SET misses = misses + 1 WHERE id = NEW.picture AND NEW.outcome = 1;
 END;
 )sql",
+    // Training by levels and several questions per look: each turn keeps the
+    // level it was played at (0 for a game without levels) and how its
+    // answer moved the level (-1 down, 0 held, 1 up), and the look it
+    // belongs to, by when that look's first question started, with its place
+    // in that look from 1.
+    R"sql(
+ALTER TABLE turns ADD COLUMN level INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE turns ADD COLUMN level_change INTEGER NOT NULL DEFAULT 0
+  CHECK(level_change IN (-1, 0, 1));
+ALTER TABLE turns ADD COLUMN look_started_at INTEGER;
+ALTER TABLE turns ADD COLUMN question INTEGER NOT NULL DEFAULT 1;
+UPDATE turns SET look_started_at = started_at;
+CREATE INDEX turns_with_levels ON turns(id) WHERE level > 0;
+)sql",
 };
 
 }  // namespace

@@ -31,6 +31,14 @@ struct Turn {
   // The board's size, 2 to 6 rows and columns.
   std::int32_t rows = 4;
   std::int32_t columns = 4;
+  // With training by levels, the level played and how the answer moved it:
+  // -1 down, 0 held, 1 up; level 0 for a game without levels.
+  std::int32_t level = 0;
+  std::int32_t level_change = 0;
+  // The look the turn is a question of, by when its first question started,
+  // and the question's place in it from 1.
+  std::int64_t look_started_at_ms = 0;
+  std::int32_t question = 1;
 };
 
 }  // namespace quemira::record

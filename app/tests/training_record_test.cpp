@@ -57,8 +57,10 @@ TEST(TrainingRecord, AnUnwritableRecordIsToldOnceAfterTheResultBox) {
   bind_handlers(root, std::nullopt, state, window);
   RecordKeeping keeping(keeper, state, window);
   window.record_kept = true;
-  for (int k = 0; k < 16; ++k)
-    window.cells[k].set_picture(core::ByteData(static_cast<std::size_t>(k + 1), 'p'));
+  for (std::size_t k = 0; k < 16; ++k) {
+    state.round.cells.push_back({"", core::ByteData(k + 1, 'p')});
+    window.cells[k].set_picture(state.round.cells.back().bytes);
+  }
   for (int turn = 0; turn < 2; ++turn) {
     window.guess.set_text("");
     window.start_button.clicked();

@@ -420,6 +420,7 @@ TEST_F(Turn, ALookOfTwoQuestionsAsksTwoPicturesWhileTheBoardStaysHidden) {
   };
   state.level = {2, 0};
   board_of(board, BoardRules::drawn_pictures);
+  state.round.level = 2;
   state.round.questions = 2;
   start(state, window);
   const std::int32_t first = state.round.target_cell;
@@ -438,13 +439,31 @@ TEST_F(Turn, ALookOfTwoQuestionsAsksTwoPicturesWhileTheBoardStaysHidden) {
   EXPECT_NE(reported[0].picture, reported[1].picture);
 
   board_of(board, BoardRules::drawn_pictures);
+  state.round.level = 3;
   state.round.questions = 2;
   start(state, window);
   EXPECT_EQ(answer_right(false), Confirmed::next_question);
   EXPECT_EQ(state.level, (LevelState{2, 0}));
-  window.options.levels = false;
   EXPECT_EQ(answer_right(false), Confirmed::look_over);
-  EXPECT_EQ(state.level, (LevelState{2, 0})) << "levels off: the level stays";
+  EXPECT_EQ(state.level, (LevelState{1, 0}));
+  // Each question is kept with its level, its change, its look and place.
+  ASSERT_EQ(reported.size(), 4u);
+  const auto kept = [](const record::Turn& turn) {
+    return std::tuple(turn.level, turn.level_change, turn.question);
+  };
+  EXPECT_EQ(kept(reported[0]), std::tuple(2, 0, 1));
+  EXPECT_EQ(kept(reported[1]), std::tuple(2, 1, 2));
+  EXPECT_EQ(kept(reported[2]), std::tuple(3, -1, 1));
+  EXPECT_EQ(kept(reported[3]), std::tuple(2, -1, 2));
+  EXPECT_EQ(reported[0].look_started_at_ms, reported[1].look_started_at_ms);
+  EXPECT_EQ(reported[2].look_started_at_ms, reported[3].look_started_at_ms);
+
+  // A board made without levels leaves the level alone.
+  board_of(board, BoardRules::drawn_pictures);
+  start(state, window);
+  answer_right(false);
+  EXPECT_EQ(state.level, (LevelState{1, 0}));
+  EXPECT_EQ(reported.back().level, 0);
 }
 
 }  // namespace

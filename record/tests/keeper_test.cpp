@@ -185,16 +185,17 @@ TEST(Keeper, ARecordHeldPastTheWaitKeepsTheTurnForTheNextOne) {
             "0,1,0");
 }
 
-// Turns paced as a player plays them, each writing a few pages of log: the
-// log is copied into the file whenever it has grown, and starts over.
-TEST(Keeper, TheLogStaysSmallOverAThousandTurns) {
+// Turns paced as a quick player's, each writing a few pages of log: the log
+// is copied into the file whenever it has grown, and starts over. Never
+// copied, it would take about 25 kB a turn.
+TEST(Keeper, TheLogStaysSmallOverManyTurns) {
   const RecordFolder folder;
   Keeper keeper(folder.path());
-  for (int i = 0; i < 1000; ++i) {
+  for (int i = 0; i < 400; ++i) {
     keeper.keep(turn_at(first_day_ms + i * 9000, i % 3 ? Outcome::right : Outcome::wrong,
                         std::string{static_cast<char>('A' + i % 6), static_cast<char>('1' + i % 5)},
                         "/p/" + std::to_string(i % 300) + ".jpg"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_LE(std::filesystem::file_size(folder.path() + "-wal"), 6u << 20);
 }

@@ -250,8 +250,8 @@ TEST(Keeper, NamesAreKeptAsAbsolutePaths) {
     keeper.keep(turn_at(first_day_ms + 1, Outcome::right));
   }
   EXPECT_EQ(query_text(folder.path(), "SELECT group_concat(folder || '|' || path) FROM pictures"),
-            reinterpret_cast<const char*>(
-                u8"/home/me/games/照片/猫/|/home/me/games/照片/猫/tom.jpg,/pictures/a/|/pictures/a/cat.jpg"));
+            reinterpret_cast<const char*>(u8"/home/me/games/照片/猫/|/home/me/games/照片/猫/"
+                                          u8"tom.jpg,/pictures/a/|/pictures/a/cat.jpg"));
 }
 
 // Two games that find the same damage: the first puts the file aside and
@@ -345,7 +345,7 @@ TEST(Keeper, EachCauseOfAStoppedRecordIsToldApart) {
          std::filesystem::create_directories(folder);
          return in_own_mounts([&] {
            return mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") == 0 ? cause_in(path)
-                                                                              : refused;
+                                                                               : refused;
          });
        },
        Cause::disk_full},

@@ -103,6 +103,20 @@ TEST(Reader, ManyDaysAreReadPerDayOverTheLastSixtyDaysOfPlay) {
   EXPECT_EQ(summary.most_missed[0].misses, 70);
 }
 
+// Days take over from blocks of ten at five days of play, not after them.
+TEST(Reader, FiveDaysOfPlayAreShownByDayAndFourInBlocks) {
+  for (const auto& [days, by_day] : {std::pair{4, false}, std::pair{5, true}}) {
+    const RecordFolder folder;
+    std::vector<Turn> turns;
+    for (int d = 0; d < days; ++d)
+      turns.push_back(turn_at(first_day_ms + d * day_ms, Outcome::right));
+    keep_all(folder.path(), turns);
+    const Summary summary = Reader(folder.path()).summary();
+    EXPECT_EQ(summary.by_day, by_day) << days << " days";
+    EXPECT_EQ(summary.points.size(), by_day ? 5u : 1u) << days << " days";
+  }
+}
+
 TEST(Reader, BlocksOfTenFollowTheConfirmedTurnsAndShowTheLastSixty) {
   const RecordFolder folder;
   std::vector<Turn> turns;
@@ -270,8 +284,8 @@ TEST(Reader, ARecordThatCannotBeReadSaysWhy) {
       {"a record another user may not read",
        [&](const std::string& path) {
          keep_all(path, {turn_at(first_day_ms, Outcome::right)});
-         std::filesystem::permissions(path, std::filesystem::perms::owner_read |
-                                                std::filesystem::perms::owner_write);
+         std::filesystem::permissions(
+             path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
          for (std::string at = std::filesystem::path(path).parent_path(); at.size() > 1;
               at = at.substr(0, at.rfind('/')))
            std::filesystem::permissions(at, std::filesystem::perms::all);
@@ -295,8 +309,8 @@ TEST(Reader, ARecordThatCannotBeReadSaysWhy) {
 // record is read as it stands in the file.
 TEST(Reader, ARecordInAFolderThatCannotBeWrittenIsRead) {
   const RecordFolder folder;
-  keep_all(folder.path(), {turn_at(first_day_ms, Outcome::right),
-                           turn_at(first_day_ms + 1, Outcome::wrong)});
+  keep_all(folder.path(),
+           {turn_at(first_day_ms, Outcome::right), turn_at(first_day_ms + 1, Outcome::wrong)});
   ASSERT_FALSE(std::filesystem::exists(folder.path() + "-shm"));
   const int read = in_own_mounts([&] {
     if (!mount_read_only(std::filesystem::path(folder.path()).parent_path())) return refused;

@@ -231,6 +231,17 @@ TEST(Reader, ARecordOfTheFirstVersionReadsAsFourByFourBeforeAndAfterItsUpgrade) 
             "4x4,4x4,2x3");
 }
 
+// A picture named relative to the game's folder, as a relative folder on the
+// command line names it, is found under its absolute name.
+TEST(Reader, RecentOutcomesOfAPictureNamedRelativeToTheGamesFolder) {
+  const RecordFolder folder;
+  keep_all(folder.path(), {turn_at(first_day_ms, Outcome::wrong, "A1", "rel/cat.jpg")});
+  EXPECT_EQ(query_text(folder.path(), "SELECT path FROM pictures"),
+            current_folder() + "/rel/cat.jpg");
+  EXPECT_THAT(Reader(folder.path()).recent_outcomes({"rel/cat.jpg", "./rel/cat.jpg"}, 3),
+              ElementsAre(ElementsAre(false), ElementsAre(false)));
+}
+
 TEST(Reader, RecentOutcomesOfEachPictureNewestFirst) {
   const RecordFolder folder;
   keep_all(folder.path(), {turn_at(first_day_ms, Outcome::wrong, "A1", "/p/cat.jpg"),

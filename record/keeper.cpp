@@ -116,8 +116,8 @@ struct Keeper::Connection {
     // Committed turns survive the game being killed; synchronous=NORMAL
     // risks only the last ones on a power cut, never the file.
     switch_to_write_ahead_log();
-    // The log is never cut short on Confirm's path: truncating megabytes of
-    // it costs milliseconds. It starts over from its beginning once a
+    // NOTE: no journal_size_limit. Truncating a log of megabytes would cost
+    // a Confirm milliseconds; the log starts over from its beginning once a
     // checkpoint has copied it all, and is cut at the end of a run.
     db.run("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;");
     // The log is checkpointed when it has grown, not by a count of turns:

@@ -164,25 +164,38 @@ TEST(Keeper, LeavesARecordOfANewerGameByteForByte) {
 // once, and it goes in with the next turn, in its order.
 TEST(Keeper, ARecordHeldPastTheWaitKeepsTheTurnForTheNextOne) {
   const RecordFolder folder;
-  Keeper keeper(folder.path());
-  ASSERT_EQ(keeper.keep(turn_at(first_day_ms, Outcome::right)), std::nullopt);
+  std::optional<Keeper> keeper(folder.path());
+  ASSERT_EQ(keeper->keep(turn_at(first_day_ms, Outcome::right)), std::nullopt);
   sqlite3* other = nullptr;
   sqlite3_open(folder.path().c_str(), &other);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  std::thread holder([other] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5500));
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  });
+  // Holds the record a little longer than a write waits.
+  const auto hold = [other] {
+    EXPECT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    return std::thread([other] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5500));
+      sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+  };
 
-  const std::optional<KeepEvent> held = keeper.keep(turn_at(first_day_ms + 1, Outcome::wrong));
+  std::thread holder = hold();
+  const std::optional<KeepEvent> held = keeper->keep(turn_at(first_day_ms + 1, Outcome::wrong));
   ASSERT_TRUE(held.has_value());
   EXPECT_EQ(held->kind, KeepEvent::Kind::busy);
-  EXPECT_EQ(keeper.keep(turn_at(first_day_ms + 2, Outcome::right)), std::nullopt);
+  EXPECT_EQ(keeper->keep(turn_at(first_day_ms + 2, Outcome::right)), std::nullopt);
   holder.join();
-  sqlite3_close(other);
-  EXPECT_EQ(keeper.stopped(), std::nullopt);
+  EXPECT_EQ(keeper->stopped(), std::nullopt);
   EXPECT_EQ(query_text(folder.path(), "SELECT group_concat(outcome) FROM turns ORDER BY id"),
             "0,1,0");
+
+  // Held again at the last turn of the run: told once already, and written
+  // as the game ends.
+  holder = hold();
+  EXPECT_EQ(keeper->keep(turn_at(first_day_ms + 3, Outcome::wrong)), std::nullopt);
+  holder.join();
+  keeper.reset();
+  sqlite3_close(other);
+  EXPECT_EQ(query_text(folder.path(), "SELECT group_concat(outcome) FROM turns ORDER BY id"),
+            "0,1,0,1");
 }
 
 // Turns paced as a quick player's, each writing a few pages of log: the log

@@ -202,7 +202,8 @@ TEST_F(CommandLine, ExportRecordWithNoRecordWritesTheHeaderAlone) {
   const Outcome outcome = run({"--export-record"}, scratch_, chinese);
   outer ? setenv("XDG_STATE_HOME", outer_state_home.c_str(), 1) : unsetenv("XDG_STATE_HOME");
   EXPECT_EQ(outcome.exit_code, 0);
-  EXPECT_EQ(outcome.out, "time,folder,picture,answer,guess,result,look_ms,answer_ms\r\n");
+  EXPECT_EQ(outcome.out,
+            "time,folder,picture,answer,guess,result,look_ms,answer_ms,rows,columns\r\n");
   EXPECT_EQ(outcome.err, "");
   EXPECT_FALSE(fs::exists(scratch_ / "state"));
 }

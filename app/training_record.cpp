@@ -105,10 +105,9 @@ core::Text record_unreadable(const record::ReadFailure& failure) {
       reason = core::translated(u8"磁盘读写出错");
       break;
     case Cause::other:
-      reason = failure.system_error != 0
-                   ? system_reason(failure.system_error)
-                   : with_detail(core::translated(u8"数据库出错（代码 %s）"),
-                                 std::to_string(failure.code));
+      reason = failure.system_error != 0 ? system_reason(failure.system_error)
+                                         : with_detail(core::translated(u8"数据库出错（代码 %s）"),
+                                                       std::to_string(failure.code));
       break;
   }
   return with_detail(core::translated(u8"现在读不了训练记录：%s。"), reason);

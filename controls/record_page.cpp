@@ -104,8 +104,8 @@ core::Text file_name(const core::Text& path) {
 
 Rect map_cell(std::int32_t rows, std::int32_t columns, std::size_t index) {
   namespace layout = record_layout;
-  const int side = std::min({layout::most_map_cell_side, layout::map_grid.h / rows,
-                             layout::map_grid.w / columns});
+  const int side = std::min(
+      {layout::most_map_cell_side, layout::map_grid.h / rows, layout::map_grid.w / columns});
   const int row = static_cast<int>(index) / columns, column = static_cast<int>(index) % columns;
   return {layout::map_grid.x + column * side, layout::map_grid.y + row * side, side, side};
 }

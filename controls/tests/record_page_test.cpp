@@ -85,7 +85,7 @@ TEST(RecordPage, MapCellsStandRowByRowInsideTheMapsArea) {
     std::size_t index;
     int row, column;
   } cases[] = {
-      {2, 3, 1, 0, 1}, {2, 3, 3, 1, 0}, {2, 3, 5, 1, 2}, {3, 2, 1, 0, 1},
+      {2, 3, 1, 0, 1}, {2, 3, 3, 1, 0},  {2, 3, 5, 1, 2},  {3, 2, 1, 0, 1},
       {3, 2, 2, 1, 0}, {5, 6, 11, 1, 5}, {6, 5, 29, 5, 4}, {2, 2, 3, 1, 1},
   };
   for (const auto& c : cases) {

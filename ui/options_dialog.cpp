@@ -3,6 +3,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Choice.H>
 #include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Simple_Counter.H>
 #include <FL/Fl_Window.H>
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "controls/layout.h"
 #include "core/encoding.h"
@@ -35,6 +38,35 @@ constexpr int button_height = 26;
 // The toolkit draws UTF-8.
 std::string utf8(const core::Text& text) { return core::utf8_from_text(text); }
 
+// "3×4": rows, then columns, as the player reads a board's size.
+std::string size_shown(controls::BoardSize size) {
+  return std::to_string(size.rows) + reinterpret_cast<const char*>(u8"×") +
+         std::to_string(size.columns);
+}
+
+// The board sizes to choose from. Space opens the list, as in any choice;
+// Left and Right step through it as they step the look time.
+class SizeChoice : public Fl_Choice {
+ public:
+  using Fl_Choice::Fl_Choice;
+
+  int handle(int event) override {
+    if (event == FL_KEYBOARD && Fl::focus() == this && (Fl::event_state() & FL_CTRL) == 0) {
+      const int step = Fl::event_key() == FL_Left ? -1 : Fl::event_key() == FL_Right ? 1 : 0;
+      if (step != 0) {
+        const int chosen = value() + step;
+        // The menu's size counts the item that ends it.
+        if (chosen >= 0 && chosen < size() - 1) {
+          value(chosen);
+          do_callback();
+        }
+        return 1;
+      }
+    }
+    return Fl_Choice::handle(event);
+  }
+};
+
 class OptionsWindow : public Fl_Window, public KeysOncePerPress {
  public:
   OptionsWindow(controls::MainWindow& window, double scale)
@@ -48,6 +80,7 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
         utf8(core::translated(u8"看图时间（秒）：刷新后到时自动开始猜图，0 为不用")),
         utf8(core::translated(u8"图片保持原来的比例，不拉伸")),
         utf8(core::translated(u8"一轮接一轮：启动时就刷新，关掉结果框后自动刷新")),
+        utf8(core::translated(u8"棋盘大小（行×列）：下次刷新时换")),
         window_.record_kept
             ? utf8(core::translated(u8"以前猜错的图片多出现"))
             : utf8(core::translated(u8"以前猜错的图片多出现（没有训练记录，现在不起作用）")),
@@ -80,7 +113,27 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
     look_text->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
     switch_for(texts[2], next_row(), &controls::Options::keep_proportions);
     switch_for(texts[3], next_row(), &controls::Options::quick_rounds);
-    switch_for(texts[4], next_row(), &controls::Options::missed_back);
+    switch_for(texts[5], next_row(), &controls::Options::missed_back);
+    const int board_top = next_row();
+    board_ = new SizeChoice(at_scale(margin), board_top + at_scale(2), at_scale(counter_width),
+                            at_scale(row_height) - at_scale(4));
+    // A size written into the settings by hand is shown too, in its order.
+    sizes_.assign(controls::offered_board_sizes.begin(), controls::offered_board_sizes.end());
+    const controls::BoardSize playing = window_.options.board;
+    const auto later = std::find_if(sizes_.begin(), sizes_.end(), [&](controls::BoardSize size) {
+      return std::pair(size.rows, size.columns) >= std::pair(playing.rows, playing.columns);
+    });
+    if (later == sizes_.end() || *later != playing) sizes_.insert(later, playing);
+    for (const controls::BoardSize size : sizes_) board_->add(size_shown(size).c_str());
+    board_->value(static_cast<int>(std::find(sizes_.begin(), sizes_.end(), playing) - sizes_.begin()));
+    board_->textfont(fonts().default_face);
+    board_->textsize(font_size);
+    board_->callback(board_changed, this);
+    auto* board_text = new Fl_Box(at_scale(margin) + at_scale(counter_width) + at_scale(gap),
+                                  board_top, text_width, at_scale(row_height));
+    board_text->copy_label(texts[4].c_str());
+    text_look(*board_text);
+    board_text->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
 
     top += at_scale(margin) / 2;
     auto* close = new Fl_Return_Button(width - at_scale(margin) - at_scale(button_width), top,
@@ -140,6 +193,16 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
     dialog.changed();
   }
 
+  static void board_changed(Fl_Widget*, void* data) {
+    auto& dialog = *static_cast<OptionsWindow*>(data);
+    const int chosen = dialog.board_->value();
+    if (chosen < 0) return;
+    controls::BoardSize& board = dialog.window_.options.board;
+    if (board == dialog.sizes_[chosen]) return;
+    board = dialog.sizes_[chosen];
+    dialog.changed();
+  }
+
   void changed() {
     if (window_.options_changed) window_.options_changed();
   }
@@ -148,6 +211,9 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
   double scale_;
   Fl_Check_Button* reveal_ = nullptr;
   Fl_Simple_Counter* look_ = nullptr;
+  SizeChoice* board_ = nullptr;
+  // The sizes in the list, in its order.
+  std::vector<controls::BoardSize> sizes_;
   // Where each switch's callback finds its option; a list keeps them in
   // place as it grows.
   std::list<Switch> switches_;

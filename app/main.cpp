@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
   const std::optional<std::string> record_file = app::record_file();
   if (options.export_record) return app::export_record(record_file);
   const std::optional<std::string> settings = app::settings_file();
+  const std::optional<core::Text> settings_notice = app::unreadable_settings_notice(settings);
   app::StartingRoot start = options.pictures
                                 ? app::StartingRoot{library::root_named_by_player(*options.pictures),
                                                     std::nullopt}
@@ -98,6 +99,9 @@ int main(int argc, char** argv) {
   ui::follow_held_keys();
   if (start.notice)
     core::platform().message_box(core::translated(u8"图片文件夹"), *start.notice,
+                                 core::BoxIcon::none);
+  if (settings_notice)
+    core::platform().message_box(core::translated(u8"设置"), *settings_notice,
                                  core::BoxIcon::none);
   if (window.options.quick_rounds) window.refresh_button.clicked();
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <strings.h>
 
 #include <cstdio>
 #include <string_view>
@@ -40,7 +41,9 @@ std::optional<std::string> settings_file() {
 
 std::optional<core::Text> remembered_folder(const std::string& settings) {
   const std::optional<std::string> folder = Settings(settings).value(folder_key);
-  if (!folder || !folder->starts_with('/')) return std::nullopt;
+  // No path holds a NUL.
+  if (!folder || !folder->starts_with('/') || folder->find('\0') != std::string::npos)
+    return std::nullopt;
   return core::text_from_name(*folder);
 }
 
@@ -64,10 +67,10 @@ controls::Options remembered_options(const std::string& settings) {
   return options;
 }
 
-bool remember_options(const std::string& settings, const controls::Options& options) {
+bool remember_options(const std::string& settings, const controls::Options& before,
+                      const controls::Options& after) {
   Settings stored(settings);
-  for (const controls::OptionSetting& setting : controls::option_settings(options)) {
-    if (stored.value(setting.key) == setting.value) continue;
+  for (const controls::OptionSetting& setting : controls::changed_settings(before, after)) {
     const std::optional<std::string> problem = stored.set(setting.key, setting.value);
     if (!problem) continue;
     complain(core::concat(core::translated(u8"记不住选项，设置文件："),
@@ -77,8 +80,23 @@ bool remember_options(const std::string& settings, const controls::Options& opti
   return true;
 }
 
+std::optional<core::Text> unreadable_settings_notice(const std::optional<std::string>& settings) {
+  if (!settings) return std::nullopt;
+  const std::optional<std::string> problem = Settings(*settings).unreadable();
+  if (!problem) return std::nullopt;
+  const core::Text told = core::translated(u8"设置文件读不了，游戏不会改它，这次也不记录训练：");
+  const core::Text file = core::text_from_name(*settings);
+  complain(core::concat(told, file, ": ", *problem));
+  return core::concat(told, "\n", file);
+}
+
 bool record_turned_off(const std::optional<std::string>& settings) {
-  return settings && Settings(*settings).value("record") == "off";
+  if (!settings) return false;
+  const Settings stored(*settings);
+  // A file that may say record=off, and cannot be read, is taken to say it.
+  if (stored.unreadable()) return true;
+  const std::optional<std::string> value = stored.value("record");
+  return value && value->size() == 3 && strncasecmp(value->data(), "off", 3) == 0;
 }
 
 StartingRoot root_at_start(const std::optional<std::string>& settings) {

@@ -31,6 +31,14 @@ std::optional<bool> switched(std::string_view value) {
   return std::nullopt;
 }
 
+// A person writing the file may write "ON" or "3X4" and means the same.
+std::string lower_case(std::string_view value) {
+  std::string lower(value);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
 std::optional<std::int32_t> look_time(std::string_view value) {
   std::int32_t seconds = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
@@ -57,8 +65,17 @@ std::vector<OptionSetting> option_settings(const Options& options) {
   return settings;
 }
 
+std::vector<OptionSetting> changed_settings(const Options& before, const Options& after) {
+  const std::vector<OptionSetting> old = option_settings(before);
+  std::vector<OptionSetting> changed;
+  for (const OptionSetting& setting : option_settings(after))
+    if (std::find(old.begin(), old.end(), setting) == old.end()) changed.push_back(setting);
+  return changed;
+}
+
 std::optional<Options> with_setting(const Options& options, std::string_view key,
-                                    std::string_view value) {
+                                    std::string_view given) {
+  const std::string value = lower_case(given);
   Options changed = options;
   if (key == look_key) {
     const std::optional<std::int32_t> seconds = look_time(value);

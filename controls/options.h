@@ -48,10 +48,14 @@ struct OptionSetting {
 // Every option's setting.
 std::vector<OptionSetting> option_settings(const Options& options);
 
+// The settings of the options that differ between the two, so that a change
+// writes its own lines alone and leaves what another game wrote of the rest.
+std::vector<OptionSetting> changed_settings(const Options& before, const Options& after);
+
 // The option a settings line sets, when the key is an option's and the value
 // one it takes ("on" or "off", a look time of 0 or 3 to 60, a board size such
-// as "3x4"); nothing for
-// another line, which leaves the option as it was.
+// as "3x4"), in any letter case; nothing for another line, which leaves the
+// option as it was.
 std::optional<Options> with_setting(const Options& options, std::string_view key,
                                     std::string_view value);
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,12 +72,12 @@ TEST_F(SettingsStore, LinesItDoesNotKnowAreKeptInTheirPlaceAndIgnoredAlone) {
   EXPECT_EQ(Settings(file()).value("look_seconds"), "5");
 }
 
-TEST_F(SettingsStore, AKeyOnTwoLinesHasNoValueTillItIsSetAgain) {
+TEST_F(SettingsStore, AKeyOnTwoLinesHasTheValueOfTheLastTillItIsSetAgain) {
   write("reveal=on\nrecord=off\nreveal=off\n");
   Settings settings(file());
-  EXPECT_EQ(settings.value("reveal"), std::nullopt);
-  ASSERT_EQ(settings.set("reveal", "off"), std::nullopt);
-  EXPECT_EQ(bytes(), "reveal=off\nrecord=off\n");
+  EXPECT_EQ(settings.value("reveal"), "off");
+  ASSERT_EQ(settings.set("reveal", "on"), std::nullopt);
+  EXPECT_EQ(bytes(), "reveal=on\nrecord=off\n");
 }
 
 TEST_F(SettingsStore, EachWriteKeepsWhatAnotherRunWroteMeanwhile) {
@@ -111,12 +112,51 @@ TEST_F(SettingsStore, GamesWritingAtOnceKeepEachOthersSettings) {
   EXPECT_EQ(settings.value("reveal"), "100") << bytes();
 }
 
-TEST_F(SettingsStore, AFileTheGameDidNotWriteIsReplacedWhole) {
-  write(std::string("record=off\n\0binary", 18));
-  Settings settings(file());
-  EXPECT_EQ(settings.value("record"), std::nullopt);
-  ASSERT_EQ(settings.set("reveal", "on"), std::nullopt);
-  EXPECT_EQ(bytes(), "# Quemira's settings\nreveal=on\n");
+// Whatever a person may have written is read and kept: long comments, a
+// stray NUL.
+TEST_F(SettingsStore, AFileTheGameDidNotWriteIsReadAndKeptAtAChange) {
+  const std::string long_file = "# " + std::string(9 * 1024, 'x') + "\nrecord=off\n";
+  const std::string with_nul("record=off\n\0binary\nnul=a\0b\n", 27);
+  for (const std::string& before : {long_file, with_nul}) {
+    write(before);
+    Settings settings(file());
+    EXPECT_EQ(settings.unreadable(), std::nullopt);
+    EXPECT_EQ(settings.value("record"), "off");
+    ASSERT_EQ(settings.set("reveal", "on"), std::nullopt);
+    EXPECT_EQ(bytes(), before + "reveal=on\n");
+  }
+  EXPECT_EQ(Settings(file()).value("nul"), std::string("a\0b", 3));
+}
+
+// A file that cannot be read is never replaced: what it holds may be all the
+// player's settings.
+TEST_F(SettingsStore, AFileThatCannotBeReadIsLeftAsItIs) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"over a MiB", [&] { write("record=off\n# " + std::string(1 << 20, 'x') + "\n"); }},
+      {"a pipe", [&] { ASSERT_EQ(mkfifo(file().c_str(), 0600), 0); }},
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file()); }},
+      {"a folder", [&] { fs::create_directory(file()); }},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(file());
+    c.make();
+    const fs::file_status status = fs::symlink_status(file());
+    const std::uintmax_t size = fs::is_regular_file(status) ? fs::file_size(file()) : 0;
+    Settings settings(file());
+    EXPECT_NE(settings.unreadable(), std::nullopt) << c.what;
+    EXPECT_EQ(settings.value("record"), std::nullopt) << c.what;
+    EXPECT_NE(settings.set("reveal", "on"), std::nullopt) << c.what;
+    EXPECT_EQ(settings.value("reveal"), "on") << c.what << ": the value holds for the run";
+    EXPECT_EQ(fs::symlink_status(file()).type(), status.type()) << c.what;
+    if (fs::is_regular_file(status)) {
+      EXPECT_EQ(fs::file_size(file()), size) << c.what;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(top_), {}), 1) << c.what;
+  }
 }
 
 TEST_F(SettingsStore, AValueThatWouldNotReadBackIsRefusedAndChangesNothing) {

@@ -1,4 +1,4 @@
-#include "app/settings_store.h"
+#include "core/settings_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,7 +15,7 @@
 
 #include "core/file_descriptor.h"
 
-namespace quemira::app {
+namespace quemira::core {
 
 namespace {
 
@@ -185,20 +185,20 @@ std::optional<std::string> replace_file(const std::string& path, std::string_vie
 
 }  // namespace
 
-Settings::Settings(std::string file) : file_(std::move(file)) {
+SettingsFile::SettingsFile(std::string file) : file_(std::move(file)) {
   FileBytes read = read_settings_file(file_);
   lines_ = lines_in(read.bytes);
   unreadable_ = std::move(read.unreadable);
 }
 
-std::optional<std::string> Settings::value(std::string_view key) const {
+std::optional<std::string> SettingsFile::value(std::string_view key) const {
   for (auto line = lines_.rbegin(); line != lines_.rend(); ++line)
     if (const std::optional<std::string_view> value = value_on(*line, key))
       return std::string(*value);
   return std::nullopt;
 }
 
-std::optional<std::string> Settings::set(std::string_view key, std::string_view value) {
+std::optional<std::string> SettingsFile::set(std::string_view key, std::string_view value) {
   if (value.find('\n') != std::string_view::npos || value.ends_with('\r'))
     return "the value holds a line break";
   core::FileDescriptor locked;
@@ -220,4 +220,4 @@ std::optional<std::string> Settings::set(std::string_view key, std::string_view 
   return replace_file(file_, bytes);
 }
 
-}  // namespace quemira::app
+}  // namespace quemira::core

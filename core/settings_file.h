@@ -5,18 +5,18 @@
 #include <string_view>
 #include <vector>
 
-namespace quemira::app {
+namespace quemira::core {
 
 // The settings file: lines of `key=value`, with `#` comments and empty lines
 // between them. A line the game does not know (a key of a newer version, a
 // line without `=`) is no value of any key here, yet it is kept as it is
 // whenever the file is written, so that an older game never erases what a
 // newer one wrote.
-class Settings {
+class SettingsFile {
  public:
   // The settings in `file` as they are now; none when there is no such file
   // or it cannot be read.
-  explicit Settings(std::string file);
+  explicit SettingsFile(std::string file);
 
   const std::string& file() const { return file_; }
 
@@ -46,4 +46,4 @@ class Settings {
   std::optional<std::string> unreadable_;
 };
 
-}  // namespace quemira::app
+}  // namespace quemira::core

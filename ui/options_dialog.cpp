@@ -75,65 +75,31 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
     color(colours::button_face);
     const int font_size = at_scale(default_gui_font_size);
     fl_font(fonts().default_face, font_size);
-    const std::string texts[] = {
-        utf8(core::translated(u8"猜错后显示图片原来的位置")),
-        utf8(core::translated(u8"看图时间（秒）：刷新后到时自动开始猜图，0 为不用")),
-        utf8(core::translated(u8"图片保持原来的比例，不拉伸")),
-        utf8(core::translated(u8"一轮接一轮：启动时就刷新，关掉结果框后自动刷新")),
-        utf8(core::translated(u8"棋盘大小（行×列）：下次刷新时换")),
-        window_.record_kept
-            ? utf8(core::translated(u8"以前猜错的图片多出现"))
-            : utf8(core::translated(u8"以前猜错的图片多出现（没有训练记录，现在不起作用）")),
-    };
+    std::vector<std::string> texts;
     int text_width = 0;
-    for (const std::string& text : texts)
-      text_width = std::max(text_width, static_cast<int>(fl_width(text.c_str())));
+    for (const controls::OptionKey& key : controls::option_keys()) {
+      texts.push_back(utf8(key.dialog_text(window_.record_kept)));
+      text_width = std::max(text_width, static_cast<int>(fl_width(texts.back().c_str())));
+    }
     const int width = 2 * at_scale(margin) + at_scale(counter_width) + at_scale(gap) + text_width;
     int top = at_scale(margin);
-    const auto next_row = [&] {
-      const int row_top = top;
+    // A row for each option, as the settings declare them.
+    std::size_t row = 0;
+    for (const controls::OptionKey& key : controls::option_keys()) {
+      const std::string& text = texts[row++];
+      switch (key.kind) {
+        case controls::OptionKind::switched:
+          switch_for(text, top, key.switched_option);
+          break;
+        case controls::OptionKind::look_seconds:
+          look_row(text, top, text_width);
+          break;
+        case controls::OptionKind::board_size:
+          board_row(text, top, text_width);
+          break;
+      }
       top += at_scale(row_height);
-      return row_top;
-    };
-
-    reveal_ = switch_for(texts[0], next_row(), &controls::Options::reveal);
-    const int look_top = next_row();
-    look_ = new Fl_Simple_Counter(at_scale(margin), look_top + at_scale(2), at_scale(counter_width),
-                                  at_scale(row_height) - at_scale(4));
-    look_->range(0, controls::most_look_seconds);
-    look_->step(1);
-    look_->value(window_.options.look_seconds);
-    look_->textfont(fonts().default_face);
-    look_->textsize(font_size);
-    look_->callback(look_changed, this);
-    auto* look_text = new Fl_Box(at_scale(margin) + at_scale(counter_width) + at_scale(gap),
-                                 look_top, text_width, at_scale(row_height));
-    look_text->copy_label(texts[1].c_str());
-    text_look(*look_text);
-    look_text->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
-    switch_for(texts[2], next_row(), &controls::Options::keep_proportions);
-    switch_for(texts[3], next_row(), &controls::Options::quick_rounds);
-    switch_for(texts[5], next_row(), &controls::Options::missed_back);
-    const int board_top = next_row();
-    board_ = new SizeChoice(at_scale(margin), board_top + at_scale(2), at_scale(counter_width),
-                            at_scale(row_height) - at_scale(4));
-    // A size written into the settings by hand is shown too, in its order.
-    sizes_.assign(controls::offered_board_sizes.begin(), controls::offered_board_sizes.end());
-    const controls::BoardSize playing = window_.options.board;
-    const auto later = std::find_if(sizes_.begin(), sizes_.end(), [&](controls::BoardSize size) {
-      return std::pair(size.rows, size.columns) >= std::pair(playing.rows, playing.columns);
-    });
-    if (later == sizes_.end() || *later != playing) sizes_.insert(later, playing);
-    for (const controls::BoardSize size : sizes_) board_->add(size_shown(size).c_str());
-    board_->value(static_cast<int>(std::find(sizes_.begin(), sizes_.end(), playing) - sizes_.begin()));
-    board_->textfont(fonts().default_face);
-    board_->textsize(font_size);
-    board_->callback(board_changed, this);
-    auto* board_text = new Fl_Box(at_scale(margin) + at_scale(counter_width) + at_scale(gap),
-                                  board_top, text_width, at_scale(row_height));
-    board_text->copy_label(texts[4].c_str());
-    text_look(*board_text);
-    board_text->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+    }
 
     top += at_scale(margin) / 2;
     auto* close = new Fl_Return_Button(width - at_scale(margin) - at_scale(button_width), top,
@@ -144,10 +110,51 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
                     this);
     end();
     size(width, top + at_scale(button_height) + at_scale(margin));
-    reveal_->take_focus();
+    child(0)->take_focus();
   }
 
  private:
+  // The control of a row with words beside it: the counter of the look time
+  // or the list of board sizes.
+  void text_beside(const std::string& text, int top, int text_width) {
+    auto* words = new Fl_Box(at_scale(margin) + at_scale(counter_width) + at_scale(gap), top,
+                             text_width, at_scale(row_height));
+    words->copy_label(text.c_str());
+    text_look(*words);
+    words->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+  }
+
+  void look_row(const std::string& text, int top, int text_width) {
+    look_ = new Fl_Simple_Counter(at_scale(margin), top + at_scale(2), at_scale(counter_width),
+                                  at_scale(row_height) - at_scale(4));
+    look_->range(0, controls::most_look_seconds);
+    look_->step(1);
+    look_->value(window_.options.look_seconds);
+    look_->textfont(fonts().default_face);
+    look_->textsize(at_scale(default_gui_font_size));
+    look_->callback(look_changed, this);
+    text_beside(text, top, text_width);
+  }
+
+  void board_row(const std::string& text, int top, int text_width) {
+    board_ = new SizeChoice(at_scale(margin), top + at_scale(2), at_scale(counter_width),
+                            at_scale(row_height) - at_scale(4));
+    // A size written into the settings by hand is shown too, in its order.
+    sizes_.assign(controls::offered_board_sizes.begin(), controls::offered_board_sizes.end());
+    const controls::BoardSize playing = window_.options.board;
+    const auto later = std::find_if(sizes_.begin(), sizes_.end(), [&](controls::BoardSize size) {
+      return std::pair(size.rows, size.columns) >= std::pair(playing.rows, playing.columns);
+    });
+    if (later == sizes_.end() || *later != playing) sizes_.insert(later, playing);
+    for (const controls::BoardSize size : sizes_) board_->add(size_shown(size).c_str());
+    board_->value(
+        static_cast<int>(std::find(sizes_.begin(), sizes_.end(), playing) - sizes_.begin()));
+    board_->textfont(fonts().default_face);
+    board_->textsize(at_scale(default_gui_font_size));
+    board_->callback(board_changed, this);
+    text_beside(text, top, text_width);
+  }
+
   int at_scale(int length) const { return controls::scaled(length, scale_); }
 
   void text_look(Fl_Widget& widget) const {
@@ -161,7 +168,7 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
     bool controls::Options::*option;
   };
 
-  Fl_Check_Button* switch_for(const std::string& text, int top, bool controls::Options::*option) {
+  void switch_for(const std::string& text, int top, bool controls::Options::*option) {
     auto* box = new Fl_Check_Button(
         at_scale(margin), top,
         at_scale(check_room) + static_cast<int>(fl_width(text.c_str())) + at_scale(gap),
@@ -179,7 +186,6 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
           which.dialog->changed();
         },
         &switches_.back());
-    return box;
   }
 
   static void look_changed(Fl_Widget*, void* data) {
@@ -209,7 +215,6 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
 
   controls::MainWindow& window_;
   double scale_;
-  Fl_Check_Button* reveal_ = nullptr;
   Fl_Simple_Counter* look_ = nullptr;
   SizeChoice* board_ = nullptr;
   // The sizes in the list, in its order.

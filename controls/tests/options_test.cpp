@@ -71,7 +71,7 @@ TEST(Options, AChangeGivesTheSettingsOfTheChangedOptionsAlone) {
   const Options before{.reveal = true, .look_seconds = 5};
   EXPECT_TRUE(changed_settings(before, before).empty());
   EXPECT_EQ(changed_settings(before, Options{.look_seconds = 5, .board = {2, 3}}),
-            (std::vector<OptionSetting>{{"board", "2x3"}, {"reveal", "off"}}));
+            (std::vector<OptionSetting>{{"reveal", "off"}, {"board", "2x3"}}));
   EXPECT_EQ(changed_settings(before, Options{.reveal = true, .look_seconds = 6}),
             (std::vector<OptionSetting>{{"look_seconds", "6"}}));
 }

@@ -17,6 +17,7 @@
 
 #include "controls/layout.h"
 #include "core/encoding.h"
+#include "core/play_clock.h"
 #include "core/translation.h"
 #include "ui/colours.h"
 #include "ui/fonts.h"
@@ -232,6 +233,7 @@ void show_options_dialog(controls::MainWindow& window, double scale) {
   int x, y, w, h;
   Fl::screen_xywh(x, y, w, h, 0);
   dialog.position(x + (w - dialog.w()) / 2, y + (h - dialog.h()) / 2);
+  const core::DialogOpen open;
   dialog.show();
   while (dialog.shown()) Fl::wait();
 }

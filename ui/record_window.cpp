@@ -13,6 +13,7 @@
 #include "controls/picture_box.h"
 #include "core/encoding.h"
 #include "core/file_read.h"
+#include "core/play_clock.h"
 #include "ui/colours.h"
 #include "ui/fonts.h"
 #include "ui/held_keys.h"
@@ -249,6 +250,7 @@ void show_record_window(const controls::RecordPage& page, double scale) {
   Fl::screen_xywh(x, y, w, h, 0);
   window.position(x + (w - window.w()) / 2, y + (h - window.h()) / 2);
   window.show();
+  const core::DialogOpen open;
   while (window.shown()) Fl::wait();
 }
 

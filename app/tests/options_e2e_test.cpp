@@ -99,6 +99,28 @@ TEST(PracticeOptions, LookTimeStartsTheTurnWithNoOtherInput) {
   EXPECT_GE(target_cell(shot, board), 1) << "the enlarged picture shows";
 }
 
+// The options dialog opened at once after a refresh holds the look time: the
+// turn starts only once it has closed and the seconds left have run.
+TEST(PracticeOptions, LookTimeWaitsWhileADialogIsOpen) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  OptionsGame options("look_seconds=3\n");
+  Game game(QUEMIRA_EXECUTABLE, options.folder());
+  ASSERT_TRUE(game.has_window());
+  game.focus();
+  game.key("F5");
+  const std::array<Rgb, 16> board = board_colours(game.screenshot_when(board_set, "board"));
+  game.key("ctrl+comma");
+  const std::string dialog = window_named(utf8(u8"选项"));
+  ASSERT_FALSE(dialog.empty()) << "no options dialog";
+  settle(4000);
+  std::system(("xdotool windowfocus --sync " + dialog + " key Escape").c_str());
+  settle(200);
+  EXPECT_EQ(board_colours(game.screenshot("held")), board) << "the turn started behind the dialog";
+  const Screenshot shot = game.screenshot_when(
+      [&](const Screenshot& seen) { return target_cell(seen, board) >= 1; }, "target");
+  EXPECT_GE(target_cell(shot, board), 1) << "the turn starts once the seconds left have run";
+}
+
 TEST(PracticeOptions, KeepProportionsShowsAWidePictureWholeAcrossTheMiddleOfItsCell) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
   OptionsGame options("keep_proportions=on\n", false);

@@ -10,7 +10,9 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
+#include <chrono>
 #include <list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,6 +68,64 @@ class SizeChoice : public Fl_Choice {
     }
     return Fl_Choice::handle(event);
   }
+};
+
+// The look time's counter, which answers every key a person tries on it:
+// Left, Right, Up and Down step by a second, Page Up and Page Down by five,
+// Home and End go to off and the most, and digits typed one soon after the
+// other make the number. A held key repeats here alone in the dialog.
+class LookCounter : public Fl_Simple_Counter, public KeysRepeatHere {
+ public:
+  using Fl_Simple_Counter::Fl_Simple_Counter;
+
+  int handle(int event) override {
+    if (event != FL_KEYBOARD || Fl::focus() != this ||
+        (Fl::event_state() & (FL_CTRL | FL_ALT | FL_META)) != 0)
+      return Fl_Simple_Counter::handle(event);
+    const std::optional<int> asked = asked_by_key(static_cast<int>(value()));
+    if (!asked) return Fl_Simple_Counter::handle(event);
+    value(*asked);
+    do_callback();
+    return 1;
+  }
+
+ private:
+  // Digits further apart than this begin a new number.
+  static constexpr std::chrono::milliseconds typing_pause{1000};
+
+  std::optional<int> asked_by_key(int now) {
+    switch (Fl::event_key()) {
+      case FL_Left:
+      case FL_Down:
+        return now - 1;
+      case FL_Right:
+      case FL_Up:
+        return now + 1;
+      case FL_Page_Down:
+        return now - 5;
+      case FL_Page_Up:
+        return now + 5;
+      case FL_Home:
+        return 0;
+      case FL_End:
+        return controls::most_look_seconds;
+      default:
+        break;
+    }
+    const char* text = Fl::event_text();
+    if (Fl::event_length() != 1 || text[0] < '0' || text[0] > '9') return std::nullopt;
+    const int digit = text[0] - '0';
+    const auto at = std::chrono::steady_clock::now();
+    const bool going_on =
+        at - typed_at_ < typing_pause && typed_ * 10 + digit <= controls::most_look_seconds;
+    typed_ = going_on ? typed_ * 10 + digit : digit;
+    typed_at_ = at;
+    // A number begun below the least look time is on its way to one.
+    return typed_ == 0 ? 0 : std::max(typed_, controls::least_look_seconds);
+  }
+
+  int typed_ = 0;
+  std::chrono::steady_clock::time_point typed_at_{};
 };
 
 class OptionsWindow : public Fl_Window, public KeysOncePerPress {
@@ -126,7 +186,7 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
   }
 
   void look_row(const std::string& text, int top, int text_width) {
-    look_ = new Fl_Simple_Counter(at_scale(margin), top + at_scale(2), at_scale(counter_width),
+    look_ = new LookCounter(at_scale(margin), top + at_scale(2), at_scale(counter_width),
                                   at_scale(row_height) - at_scale(4));
     look_->range(0, controls::most_look_seconds);
     look_->step(1);
@@ -216,7 +276,7 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
 
   controls::MainWindow& window_;
   double scale_;
-  Fl_Simple_Counter* look_ = nullptr;
+  LookCounter* look_ = nullptr;
   SizeChoice* board_ = nullptr;
   // The sizes in the list, in its order.
   std::vector<controls::BoardSize> sizes_;

@@ -225,6 +225,53 @@ TEST(PracticeOptions, ALookTimeSetInTheDialogStartsTheNextTurnByItself) {
   EXPECT_GE(target_cell(shot, board), 1) << "the enlarged picture shows with no key";
 }
 
+// The look time's counter takes every key a person tries on it, one after
+// the other in one dialog, each change written at once.
+TEST(PracticeOptions, TheLookTimeCounterAnswersArrowsPagesEndsDigitsAndAHeldKey) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  OptionsGame options("look_seconds=10\n");
+  Game game(QUEMIRA_EXECUTABLE, options.folder());
+  ASSERT_TRUE(game.has_window());
+  game.focus();
+  game.key("ctrl+comma");
+  const std::string dialog = window_named(utf8(u8"选项"));
+  ASSERT_FALSE(dialog.empty()) << "no options dialog";
+  const auto keys = [&](const std::string& keys) {
+    std::system(("xdotool windowfocus --sync " + dialog + " key " + keys).c_str());
+    settle(400);
+  };
+  const auto look_seconds = [&] {
+    const std::string written = options.settings();
+    const std::size_t line = written.rfind("look_seconds=");
+    return line == std::string::npos ? -1 : std::atoi(written.c_str() + line + 13);
+  };
+  keys("Tab");
+  // Digits typed after a pause begin a new number.
+  struct Step {
+    const char* keys;
+    int seconds;
+    bool after_pause = false;
+  };
+  const Step steps[] = {
+      {"Up", 11},       {"Down Down", 9}, {"Prior", 14},     {"Next Next", 4},
+      {"Down", 3},      {"Down", 0},      {"Up", 3},         {"End", 60},
+      {"Up", 60},       {"Home", 0},      {"2 5", 25, true}, {"4", 4, true},
+      {"0", 40},        {"0", 0, true},   {"Right", 3},      {"Left", 0},
+  };
+  for (const Step& step : steps) {
+    if (step.after_pause) settle(1200);
+    keys(step.keys);
+    EXPECT_EQ(look_seconds(), step.seconds) << "after " << step.keys;
+  }
+  // Held, the key repeats here, though each key acts once elsewhere.
+  std::system(("xdotool windowfocus --sync " + dialog + " keydown Up").c_str());
+  settle(1500);
+  std::system("xdotool keyup Up");
+  settle(400);
+  EXPECT_GT(look_seconds(), 6) << "a held Up stepped once";
+  keys("Escape");
+}
+
 TEST(PracticeOptions, TheBoardSizeListStepsBothWaysAndStopsAtItsEnds) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
   struct Case {

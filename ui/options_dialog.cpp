@@ -12,18 +12,21 @@
 #include <algorithm>
 #include <chrono>
 #include <list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "controls/layout.h"
+#include "controls/scale.h"
 #include "core/encoding.h"
 #include "core/play_clock.h"
 #include "core/translation.h"
 #include "ui/colours.h"
 #include "ui/fonts.h"
 #include "ui/held_keys.h"
+#include "ui/screen_resources.h"
 
 namespace quemira::ui {
 
@@ -288,7 +291,16 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
 }  // namespace
 
 void show_options_dialog(controls::MainWindow& window, double scale) {
-  OptionsWindow dialog(window, scale);
+  // Its size follows its words: made again a quarter smaller while it does
+  // not fit.
+  const controls::WindowSize room = room_for_a_window();
+  std::unique_ptr<OptionsWindow> made;
+  for (double at = scale;; at = controls::scale_step(at, -1)) {
+    made = std::make_unique<OptionsWindow>(window, at);
+    if ((made->w() <= room.width && made->h() <= room.height) || at <= controls::least_scale)
+      break;
+  }
+  OptionsWindow& dialog = *made;
   dialog.set_modal();
   int x, y, w, h;
   Fl::screen_xywh(x, y, w, h, 0);

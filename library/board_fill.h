@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "game/game_state.h"
+#include "library/photo_thumbnails.h"
 
 namespace quemira::library {
 
@@ -15,8 +17,10 @@ unsigned core_count();
 // `at_once` files are read and decoded side by side on threads of their own
 // while the calling thread handles window events; once all are ready the
 // cells are set in cell order, together. When `given_up` says yes after
-// events were handled (the window was closed), no cell is set.
+// events were handled (the window was closed), no cell is set. With a
+// thumbnail cache, the pictures are the player's photos, drawn through it.
 void fill_board(const game::GameState& state, unsigned at_once,
-                const std::function<bool()>& given_up);
+                const std::function<bool()>& given_up,
+                const std::optional<ThumbnailCache>& thumbnails = std::nullopt);
 
 }  // namespace quemira::library

@@ -81,7 +81,9 @@ void refresh_from(const PictureRoot& root, game::GameState& state, controls::Mai
   state.board_folder = chosen_folder;
   for (std::int32_t k = 1; k <= 16; ++k)
     state.board_pictures[k - 1] = k <= state.image_list.count() ? state.image_list.element(k) : "";
-  fill_board(state, core_count(), [&window] { return window.closed(); });
+  fill_board(
+      state, core_count(), [&window] { return window.closed(); },
+      root.chosen_by == PictureRoot::ChosenBy::player ? desktop_thumbnail_cache() : std::nullopt);
   state.board_shown_at = core::platform().tick_count();
   state.image_list = {};
 }

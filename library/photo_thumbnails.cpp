@@ -59,7 +59,11 @@ picture::PreparedPicture prepare_photo(const ThumbnailCache& cache, const core::
     picture::PreparedPicture drawn =
         picture::prepare_picture(core::ByteData(*thumbnail), look.width, look.height,
                                  look.background, look.resampling, look.fit);
-    if (!drawn.still) continue;
+    if (!drawn.still) {
+      // Its keys are right but its pixels are not: made again below.
+      if (size.side == picture::large_thumbnail_side) large_is_current = false;
+      continue;
+    }
     drawn.bytes = std::move(bytes);
     return drawn;
   }

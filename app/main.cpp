@@ -75,12 +75,10 @@ int main(int argc, char** argv) {
   // ends the program without it. The record outlives the game state, which
   // reports the turn cut short by the closing of the window.
   std::optional<record::Keeper> keeper;
-  if (record_file && !options.no_record && !app::record_turned_off(settings))
-    keeper.emplace(*record_file);
+  const bool record_kept = record_file && !options.no_record && !app::record_turned_off(settings);
   game::GameState state;
   controls::MainWindow window(resampling);
-  if (keeper) {
-    app::keep_turns_in(*keeper, state);
+  if (record_kept) {
     state.picture_history = app::picture_history_in(*record_file);
     window.record_kept = true;
   }
@@ -94,6 +92,9 @@ int main(int argc, char** argv) {
   };
   game::window_created(state, window);
   view.show();
+  // Opened once the window is on its way to the screen: no turn is kept
+  // before the player has played one.
+  if (record_kept) app::keep_turns_in(keeper.emplace(*record_file), state);
   ui::use_toolkit_platform(view);
   ui::follow_held_keys();
   if (start.notice)

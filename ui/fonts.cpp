@@ -56,9 +56,9 @@ const Fonts& fonts() {
     const std::string heiti = heiti_family();
     const std::string sans = matched_family("sans-serif:lang=zh-cn");
     return Fonts{
-        .heiti_bold = register_font(FL_FREE_FONT, 'B', heiti),
-        .default_face = register_font(FL_FREE_FONT + 1, ' ', sans),
-        .default_face_bold = register_font(FL_FREE_FONT + 2, 'B', sans),
+        .heiti_bold = register_font(font_slots.heiti_bold, 'B', heiti),
+        .default_face = register_font(font_slots.default_face, ' ', sans),
+        .default_face_bold = register_font(font_slots.default_face_bold, 'B', sans),
     };
   }();
   return registered;

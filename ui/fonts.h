@@ -4,7 +4,8 @@
 
 namespace quemira::ui {
 
-// The faces the window uses, registered with the toolkit once at start-up.
+// The faces the window uses, each in its own slot of the toolkit's font
+// table.
 struct Fonts {
   // "黑体" where the system has it, else a bold CJK sans whose Latin letters
   // and digits are half an em wide like its, so the header digits line up
@@ -17,6 +18,12 @@ struct Fonts {
 
 inline constexpr Fl_Fontsize default_gui_font_size = 12;
 
+// The slots, known before their faces are looked up: controls made before
+// anything is drawn name them.
+inline constexpr Fonts font_slots{FL_FREE_FONT, FL_FREE_FONT + 1, FL_FREE_FONT + 2};
+
+// Looks the faces up with fontconfig, the first time, and names them in
+// their slots; before the first text is drawn or measured.
 const Fonts& fonts();
 
 }  // namespace quemira::ui

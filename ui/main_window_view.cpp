@@ -46,7 +46,6 @@ int centred_top(int client_height) {
   return y + (h - (client_height + caption_bar + frame_side)) / 2 + caption_bar;
 }
 
-
 }  // namespace
 
 MainWindowView::MainWindowView(controls::MainWindow& window, double scale)
@@ -57,7 +56,7 @@ MainWindowView::MainWindowView(controls::MainWindow& window, double scale)
       start_scale_(scale),
       least_scale_(std::max(controls::least_scale, scale / 2)) {
   caption_band_ = new Fl_Box(0, 0, 0, 0);
-  caption_band_->labelfont(fonts().default_face);
+  caption_band_->labelfont(font_slots.default_face);
   caption_band_->align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
   caption_band_->hide();
   show_caption();
@@ -74,7 +73,7 @@ MainWindowView::MainWindowView(controls::MainWindow& window, double scale)
   window_.close_requested = [this] { do_callback(); };
   window_.options_requested = [this] { show_options_dialog(window_, scale_); };
   // The tooltips name keys in Chinese, which the toolkit's own face may lack.
-  Fl_Tooltip::font(fonts().default_face);
+  Fl_Tooltip::font(font_slots.default_face);
   Fl_Tooltip::size(default_gui_font_size);
   create_controls();
   end();
@@ -123,6 +122,10 @@ bool MainWindowView::next_input_taken(int event) {
 void MainWindowView::show() {
   Fl_Double_Window::show();
   show_caption();
+  // The window goes to the screen now; looking its faces up takes a while,
+  // and nothing is drawn before that is done.
+  XFlush(fl_display);
+  fonts();
 }
 
 void MainWindowView::show_caption() {
@@ -136,8 +139,7 @@ void MainWindowView::show_caption() {
   // _NET_WM_NAME keeps the UTF-8 form either way.
   XTextProperty title;
   char* texts[] = {const_cast<char*>(caption.c_str())};
-  if (Xutf8TextListToTextProperty(fl_display, texts, 1, XStdICCTextStyle, &title) < Success)
-    return;
+  if (Xutf8TextListToTextProperty(fl_display, texts, 1, XStdICCTextStyle, &title) < Success) return;
   XSetWMName(fl_display, fl_xid(this), &title);
   XSetWMIconName(fl_display, fl_xid(this), &title);
   XFree(title.value);
@@ -190,7 +192,8 @@ double MainWindowView::fitting_scale() const {
 
 void MainWindowView::lay_out(double scale) {
   const controls::Rect layout = client_area(scale);
-  const int band = fullscreen_active() ? controls::scaled(controls::layout::caption_band, scale) : 0;
+  const int band =
+      fullscreen_active() ? controls::scaled(controls::layout::caption_band, scale) : 0;
   const int left = std::max(0, (w() - layout.w) / 2);
   const int top = band + std::max(0, (h() - band - layout.h) / 2);
   for (ScaledView* view : views_) view->lay_out(scale, left, top);
@@ -210,7 +213,7 @@ void MainWindowView::lay_out(double scale) {
 void MainWindowView::create_controls() {
   namespace layout = controls::layout;
   using Lines = LabelView::Lines;
-  const Fonts& f = fonts();
+  const Fonts& f = font_slots;
   const TextLook row_letter{f.heiti_bold, 56, colours::blue, FL_ALIGN_CENTER};
   const TextLook column_digit{f.heiti_bold, 56, colours::red, FL_ALIGN_CENTER};
   const auto add = [this](auto* view) { views_.push_back(view); };

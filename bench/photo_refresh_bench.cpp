@@ -10,10 +10,13 @@
 //       from the pictures beside the program, which the cache never serves.
 // Run on $DISPLAY. The photos are made with ImageMagick in a temporary
 // folder, which holds the thumbnail cache too; each figure is the median of
-// rounds run by turns.
+// rounds run by turns. Beside the time on the clock, the processor time each
+// side spends (the game's threads, the djpeg processes): on a machine that
+// others share, the game's decoding threads give way to them, djpeg does not.
 
 #include <FL/Fl.H>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,10 +45,23 @@ using bench::seconds;
 
 constexpr int rounds = 7;
 
-void row(const char* what, const char* pattern, double value) {
-  std::printf("  %-66s ", what);
-  std::printf(pattern, value);
-  std::printf("\n");
+double processor_seconds(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Time on the clock and processor time of the work, the latter of this
+// process or of the processes it waited for.
+struct Spent {
+  double clock;
+  double processor;
+};
+Spent spent(int who, const std::function<void()>& work) {
+  const double before = processor_seconds(who);
+  const double clock = seconds(work);
+  return {clock, processor_seconds(who) - before};
 }
 
 // Copies of one photo of that size, each its own file.
@@ -65,8 +81,8 @@ std::vector<fs::path> make_photos(const fs::path& folder, int count, int width, 
   return copies;
 }
 
-double djpeg_one_after_another(const std::vector<fs::path>& photos) {
-  return seconds([&] {
+Spent djpeg_one_after_another(const std::vector<fs::path>& photos) {
+  return spent(RUSAGE_CHILDREN, [&] {
     for (const fs::path& photo : photos)
       bench::run({"djpeg", "-scale", "1/8", "-outfile", "/dev/null", photo.string()});
   });
@@ -82,8 +98,8 @@ struct ShownGame {
     Fl::flush();
   }
   // A refresh as the button's handler runs it, with the board painted.
-  double refresh(const library::PictureRoot& root) {
-    return seconds([&] {
+  Spent refresh(const library::PictureRoot& root) {
+    return spent(RUSAGE_SELF, [&] {
       library::refresh_from(root, state, window);
       Fl::check();
       Fl::flush();
@@ -94,26 +110,55 @@ struct ShownGame {
   ui::MainWindowView view;
 };
 
+// Medians of each.
 struct Figures {
-  double thumbnails, decoded, djpeg;
+  Spent thumbnails, decoded, djpeg;
 };
 
-// By turns: the cache as the last round left it, the cache emptied first,
-// and djpeg; the first round warms the file cache.
-Figures measure(const std::function<double()>& refresh, const fs::path& cache,
+struct Rounds {
+  std::vector<double> clock, processor;
+  void add(const Spent& one) {
+    clock.push_back(one.clock);
+    processor.push_back(one.processor);
+  }
+  Spent median() const { return {bench::median(clock), bench::median(processor)}; }
+};
+
+// By turns: the cache emptied first, the cache as that left it, and djpeg;
+// the first round warms the file cache.
+Figures measure(const std::function<Spent()>& refresh, const fs::path& cache,
                 const std::vector<fs::path>& photos) {
-  std::vector<double> with, without, djpeg;
+  Rounds with, without, djpeg;
   for (int round = 0; round <= rounds; ++round) {
     fs::remove_all(cache);
-    const double decoded = refresh();
-    const double from_thumbnails = refresh();
-    const double serial = djpeg_one_after_another(photos);
+    const Spent decoded = refresh();
+    const Spent from_thumbnails = refresh();
+    const Spent serial = djpeg_one_after_another(photos);
     if (round == 0) continue;
-    without.push_back(decoded);
-    with.push_back(from_thumbnails);
-    djpeg.push_back(serial);
+    without.add(decoded);
+    with.add(from_thumbnails);
+    djpeg.add(serial);
   }
-  return {bench::median(with), bench::median(without), bench::median(djpeg)};
+  return {with.median(), without.median(), djpeg.median()};
+}
+
+// The figures of a board against djpeg, on the clock and in processor time.
+void print(const Figures& f, int photos) {
+  const std::string djpeg_runs = std::to_string(photos) + " djpeg runs";
+  std::printf("  %-46s %12s %12s\n", "", "clock", "processor");
+  const auto line = [](const std::string& what, const Spent& one) {
+    std::printf("  %-46s %9.0f ms %9.0f ms\n", what.c_str(), one.clock * 1000,
+                one.processor * 1000);
+  };
+  const auto ratio = [](const std::string& what, const Spent& ours, const Spent& theirs) {
+    std::printf("  %-46s %12.2f %12.2f\n", what.c_str(), ours.clock / theirs.clock,
+                ours.processor / theirs.processor);
+  };
+  line("current thumbnails", f.thumbnails);
+  line("no thumbnails (they are written)", f.decoded);
+  line(djpeg_runs, f.djpeg);
+  ratio("current thumbnails / djpeg (goal at most 0.25)", f.thumbnails, f.djpeg);
+  ratio("no thumbnails / djpeg (goal at most 0.6)", f.decoded, f.djpeg);
 }
 
 }  // namespace
@@ -149,7 +194,7 @@ int main() {
   }
   const Figures board_36 = measure(
       [&] {
-        return seconds([&] {
+        return spent(RUSAGE_SELF, [&] {
           for (const fs::path& photo : thirty_six)
             state.image_list.append(*core::text_from_utf8(photo.string()));
           library::fill_board(
@@ -162,37 +207,31 @@ int main() {
 
   const library::PictureRoot program{core::concat(*core::text_from_utf8(top.string()), "/图片/"),
                                      library::PictureRoot::ChosenBy::program};
-  std::vector<double> samples, samples_djpeg;
+  Rounds samples, samples_djpeg;
   for (int round = 0; round <= rounds; ++round) {
-    const double refresh = game.refresh(program);
-    const double serial = djpeg_one_after_another(large);
+    const Spent refresh = game.refresh(program);
+    const Spent serial = djpeg_one_after_another(large);
     if (round == 0) continue;
-    samples.push_back(refresh);
-    samples_djpeg.push_back(serial);
+    samples.add(refresh);
+    samples_djpeg.add(serial);
   }
 
   std::printf(
       "Refreshes of photo boards against djpeg -scale 1/8 one after another, %u cores,\n"
       "median of %d rounds by turns\n",
       library::core_count(), rounds);
-  std::printf("(a) The window's board of 16 photos of 12 MP that the player chose\n");
-  row("refresh, current thumbnails", "%8.0f ms", window.thumbnails * 1000);
-  row("refresh, no thumbnails (they are written)", "%8.0f ms", window.decoded * 1000);
-  row("16 djpeg runs", "%8.0f ms", window.djpeg * 1000);
-  row("current thumbnails / djpeg (goal at most 0.25)", "%8.2f", window.thumbnails / window.djpeg);
-  row("no thumbnails / djpeg (goal at most 0.6)", "%8.2f", window.decoded / window.djpeg);
+  std::printf("(a) The window's board of 16 photos of 12 MP that the player chose, refreshed\n");
+  print(window, 16);
   std::printf("(b) 36 photos of 12 MP filled into 36 cell-sized boxes\n");
-  row("fill, current thumbnails", "%8.0f ms", board_36.thumbnails * 1000);
-  row("fill, no thumbnails (they are written)", "%8.0f ms", board_36.decoded * 1000);
-  row("36 djpeg runs", "%8.0f ms", board_36.djpeg * 1000);
-  row("current thumbnails / djpeg (goal at most 0.25)", "%8.2f",
-      board_36.thumbnails / board_36.djpeg);
-  row("no thumbnails / djpeg (goal at most 0.6)", "%8.2f", board_36.decoded / board_36.djpeg);
-  std::printf("(c) The window's board of 16 JPEGs of 24 MP beside the program\n");
-  row("refresh", "%8.0f ms", bench::median(samples) * 1000);
-  row("16 djpeg runs", "%8.0f ms", bench::median(samples_djpeg) * 1000);
-  row("refresh / djpeg (goal at most 0.6)", "%8.2f",
-      bench::median(samples) / bench::median(samples_djpeg));
+  print(board_36, 36);
+  std::printf("(c) The window's board of 16 JPEGs of 24 MP beside the program, refreshed\n");
+  const Spent refresh = samples.median(), djpeg = samples_djpeg.median();
+  std::printf("  %-46s %9.0f ms %9.0f ms\n", "refresh", refresh.clock * 1000,
+              refresh.processor * 1000);
+  std::printf("  %-46s %9.0f ms %9.0f ms\n", "16 djpeg runs", djpeg.clock * 1000,
+              djpeg.processor * 1000);
+  std::printf("  %-46s %12.2f %12.2f\n", "refresh / djpeg (goal at most 0.6)",
+              refresh.clock / djpeg.clock, refresh.processor / djpeg.processor);
 
   fs::remove_all(top);
   return 0;

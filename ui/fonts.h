@@ -18,12 +18,13 @@ struct Fonts {
 
 inline constexpr Fl_Fontsize default_gui_font_size = 12;
 
-// The slots, known before their faces are looked up: controls made before
-// anything is drawn name them.
-inline constexpr Fonts font_slots{FL_FREE_FONT, FL_FREE_FONT + 1, FL_FREE_FONT + 2};
+// The slots, for controls made before the faces are looked up. Until then
+// each holds the desktop's sans-serif face, named without asking fontconfig,
+// so that text measured early still has a face.
+const Fonts& font_slots();
 
-// Looks the faces up with fontconfig, the first time, and names them in
-// their slots; before the first text is drawn or measured.
+// The slots with the faces looked up with fontconfig, the first time, which
+// takes a while: before the first text is drawn.
 const Fonts& fonts();
 
 }  // namespace quemira::ui

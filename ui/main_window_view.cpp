@@ -56,7 +56,7 @@ MainWindowView::MainWindowView(controls::MainWindow& window, double scale)
       start_scale_(scale),
       least_scale_(std::max(controls::least_scale, scale / 2)) {
   caption_band_ = new Fl_Box(0, 0, 0, 0);
-  caption_band_->labelfont(font_slots.default_face);
+  caption_band_->labelfont(font_slots().default_face);
   caption_band_->align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
   caption_band_->hide();
   show_caption();
@@ -73,7 +73,7 @@ MainWindowView::MainWindowView(controls::MainWindow& window, double scale)
   window_.close_requested = [this] { do_callback(); };
   window_.options_requested = [this] { show_options_dialog(window_, scale_); };
   // The tooltips name keys in Chinese, which the toolkit's own face may lack.
-  Fl_Tooltip::font(font_slots.default_face);
+  Fl_Tooltip::font(font_slots().default_face);
   Fl_Tooltip::size(default_gui_font_size);
   create_controls();
   end();
@@ -213,7 +213,7 @@ void MainWindowView::lay_out(double scale) {
 void MainWindowView::create_controls() {
   namespace layout = controls::layout;
   using Lines = LabelView::Lines;
-  const Fonts& f = font_slots;
+  const Fonts& f = font_slots();
   const TextLook row_letter{f.heiti_bold, 56, colours::blue, FL_ALIGN_CENTER};
   const TextLook column_digit{f.heiti_bold, 56, colours::red, FL_ALIGN_CENTER};
   const auto add = [this](auto* view) { views_.push_back(view); };

@@ -28,16 +28,19 @@ std::optional<std::pair<std::string_view, std::string_view>> text_entry(std::str
   if (end_of_key == std::string_view::npos) return std::nullopt;
   const std::string_view key = data.substr(0, end_of_key);
   std::string_view rest = data.substr(end_of_key + 1);
-  if (type == "tEXt") return std::pair{key, rest};
-  // Compression flag and method, then the language tag and the translated
-  // keyword, each ended by a zero.
-  if (rest.size() < 2 || rest[0] != 0) return std::nullopt;
-  rest.remove_prefix(2);
-  for (int field = 0; field < 2; ++field) {
-    const std::size_t end = rest.find('\0');
-    if (end == std::string_view::npos) return std::nullopt;
-    rest.remove_prefix(end + 1);
+  if (type == "iTXt") {
+    // Compression flag and method, then the language tag and the translated
+    // keyword, each ended by a zero.
+    if (rest.size() < 2 || rest[0] != 0) return std::nullopt;
+    rest.remove_prefix(2);
+    for (int field = 0; field < 2; ++field) {
+      const std::size_t end = rest.find('\0');
+      if (end == std::string_view::npos) return std::nullopt;
+      rest.remove_prefix(end + 1);
+    }
   }
+  // A text holds no zero byte: a chunk with one is damaged.
+  if (rest.find('\0') != std::string_view::npos) return std::nullopt;
   return std::pair{key, rest};
 }
 
@@ -51,6 +54,9 @@ void append(png_structp png, png_bytep data, std::size_t count) {
   }
 }
 void flush(png_structp) {}
+// libpng's errors come back to thumbnail_png through longjmp; neither they
+// nor its warnings are for the player.
+[[noreturn]] void abandon(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void ignore(png_structp, png_const_charp) {}
 
 }  // namespace
@@ -102,7 +108,7 @@ core::ByteData thumbnail_png(const Surface& surface, std::string_view uri,
   if (surface.width <= 0 || surface.height <= 0 ||
       surface.rgb.size() != static_cast<std::size_t>(surface.width) * surface.height * 3)
     return out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, ignore);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, abandon, ignore);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);

@@ -107,7 +107,8 @@ int main(int argc, char** argv) {
   std::printf("Start-up to the first window mapped, median of %d rounds by turns, on %s\n", rounds,
               DisplayString(display));
   std::printf("  %-50s %8.1f ms\n", "the game", quemira::bench::median(game) * 1000);
-  std::printf("  %-50s %8.1f ms\n", "a bare window of the toolkit", quemira::bench::median(bare) * 1000);
+  std::printf("  %-50s %8.1f ms\n", "a bare window of the toolkit",
+              quemira::bench::median(bare) * 1000);
   std::printf("  %-50s %8.2f\n", "game / bare window (goal at most 1.3)",
               quemira::bench::median(game) / quemira::bench::median(bare));
   XCloseDisplay(display);

@@ -46,6 +46,7 @@ int centred_top(int client_height) {
   return y + (h - (client_height + caption_bar + frame_side)) / 2 + caption_bar;
 }
 
+
 }  // namespace
 
 MainWindowView::MainWindowView(controls::MainWindow& window, double scale)
@@ -139,7 +140,8 @@ void MainWindowView::show_caption() {
   // _NET_WM_NAME keeps the UTF-8 form either way.
   XTextProperty title;
   char* texts[] = {const_cast<char*>(caption.c_str())};
-  if (Xutf8TextListToTextProperty(fl_display, texts, 1, XStdICCTextStyle, &title) < Success) return;
+  if (Xutf8TextListToTextProperty(fl_display, texts, 1, XStdICCTextStyle, &title) < Success)
+    return;
   XSetWMName(fl_display, fl_xid(this), &title);
   XSetWMIconName(fl_display, fl_xid(this), &title);
   XFree(title.value);
@@ -192,8 +194,7 @@ double MainWindowView::fitting_scale() const {
 
 void MainWindowView::lay_out(double scale) {
   const controls::Rect layout = client_area(scale);
-  const int band =
-      fullscreen_active() ? controls::scaled(controls::layout::caption_band, scale) : 0;
+  const int band = fullscreen_active() ? controls::scaled(controls::layout::caption_band, scale) : 0;
   const int left = std::max(0, (w() - layout.w) / 2);
   const int top = band + std::max(0, (h() - band - layout.h) / 2);
   for (ScaledView* view : views_) view->lay_out(scale, left, top);

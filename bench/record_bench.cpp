@@ -237,15 +237,16 @@ std::string window_queries(const std::string& path) {
   }
   sqlite3_finalize(days);
   sqlite3_close(db);
-  const std::string recent =
-      std::to_string(core::platform().wall_clock_ms() / day_ms - 27 * 7);
+  const std::string recent = std::to_string(core::platform().wall_clock_ms() / day_ms - 27 * 7);
   return sql + "SELECT rows, columns, sum(turns) FROM day_sizes WHERE day >= " +
          std::to_string(first_day) +
          " GROUP BY rows, columns;\n"
          "SELECT rows, columns, answer, turns, right FROM board_cells ORDER BY rows, columns;\n"
          "SELECT path, sum(misses) AS m FROM pictures WHERE misses > 0 GROUP BY path "
          "ORDER BY m DESC, min(id) LIMIT 8;\n"
-         "SELECT day, turns FROM days WHERE day >= " + recent + " ORDER BY day;\n"
+         "SELECT day, turns FROM days WHERE day >= " +
+         recent +
+         " ORDER BY day;\n"
          "SELECT day, rows, columns, turns, right, highest FROM level_days WHERE day >= " +
          recent + " ORDER BY day;\nCOMMIT;\n";
 }

@@ -116,15 +116,13 @@ std::int64_t calendar_start(std::int64_t today) {
 }
 
 // The axis's top: the smallest multiple of five at or above the value.
-int top_of_fives(double value) {
-  return std::max(5, static_cast<int>(std::ceil(value / 5)) * 5);
-}
+int top_of_fives(double value) { return std::max(5, static_cast<int>(std::ceil(value / 5)) * 5); }
 
 // Both level charts share one axis: from the first day at levels the
 // calendar covers to today, or to the last day played if the clock is
 // behind it.
-DayChart day_chart(const std::vector<record::LevelDay>& days, std::int64_t first,
-                   std::int64_t last, core::Text title, core::Text note) {
+DayChart day_chart(const std::vector<record::LevelDay>& days, std::int64_t first, std::int64_t last,
+                   core::Text title, core::Text note) {
   DayChart chart;
   chart.title = std::move(title);
   chart.note = std::move(note);
@@ -143,9 +141,8 @@ void level_charts(const record::Summary& summary, RecordPage& page) {
   const std::int64_t first = days.empty() ? summary.today : days.front().day;
   const std::int64_t last = days.empty() ? summary.today : std::max(summary.today, days.back().day);
 
-  page.level_reached =
-      day_chart(days, first, last, core::translated(u8"每天达到的最高等级"),
-                core::translated(u8"每点一天；没有按等级训练的日子空着"));
+  page.level_reached = day_chart(days, first, last, core::translated(u8"每天达到的最高等级"),
+                                 core::translated(u8"每点一天；没有按等级训练的日子空着"));
   std::int32_t highest = 1;
   for (const record::LevelDay& day : days) highest = std::max(highest, day.highest_level);
   const int top_level = top_of_fives(highest);
@@ -162,11 +159,13 @@ void level_charts(const record::Summary& summary, RecordPage& page) {
   for (const record::LevelDay& day : days)
     held.push_back(places_held(static_cast<double>(day.right) / static_cast<double>(day.turns),
                                day.rows * day.columns));
-  const int top_places = top_of_fives(held.empty() ? 0 : *std::max_element(held.begin(), held.end()));
+  const int top_places =
+      top_of_fives(held.empty() ? 0 : *std::max_element(held.begin(), held.end()));
   page.places.top_label = core::translated(u8"%d 个", top_places);
   page.places.bottom_label = core::translated(u8"%d 个", 0);
   for (std::size_t i = 0; i < days.size(); ++i)
-    page.places.points.push_back({static_cast<std::int32_t>(days[i].day - first), held[i] / top_places});
+    page.places.points.push_back(
+        {static_cast<std::int32_t>(days[i].day - first), held[i] / top_places});
   page.no_levels_yet = core::translated(u8"还没有按等级训练过");
 }
 
@@ -186,8 +185,8 @@ Calendar calendar(const record::Summary& summary) {
   for (const record::DayTurns& day : summary.recent_days) {
     const std::optional<CalendarPlace> place = calendar_place(day.day, summary.today);
     if (!place || day.turns <= 0) continue;
-    const auto shade = static_cast<int>(std::ceil(static_cast<double>(calendar_shades * day.turns) /
-                                                  static_cast<double>(most)));
+    const auto shade = static_cast<int>(
+        std::ceil(static_cast<double>(calendar_shades * day.turns) / static_cast<double>(most)));
     calendar.days.push_back({*place, shade});
   }
   return calendar;

@@ -302,7 +302,8 @@ void Reader::read_recent_days(Database& db, Summary& summary) const {
       board_turns = 0;
     }
     LevelDay& shown = summary.level_days.back();
-    shown.highest_level = std::max(shown.highest_level, static_cast<std::int32_t>(sizes.integer(5)));
+    shown.highest_level =
+        std::max(shown.highest_level, static_cast<std::int32_t>(sizes.integer(5)));
     shown.turns += turns;
     shown.right += sizes.integer(4);
     if (turns > board_turns ||

@@ -231,7 +231,8 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
       return plot_x + (2 * point.day + 1) * plot_w / (2 * days);
     };
     const auto y_of = [&](const controls::DayChart::Point& point) {
-      return plot_y + plot_h - static_cast<int>(std::lround(std::clamp(point.height, 0.0, 1.0) * plot_h));
+      return plot_y + plot_h -
+             static_cast<int>(std::lround(std::clamp(point.height, 0.0, 1.0) * plot_h));
     };
     fl_color(line_blue);
     fl_line_style(FL_SOLID, std::max(1, at(2)));

@@ -229,9 +229,9 @@ TEST(Reader, LevelDaysHoldTheHighestLevelReachedTheShareRightAndTheBoardPlayedMo
   EXPECT_EQ(summary.today, day0 + 10);
   EXPECT_THAT(summary.recent_days, ElementsAre(DayTurns{day0, 4}, DayTurns{day0 + 1, 2},
                                                DayTurns{day0 + 2, 2}, DayTurns{day0 + 5, 1}));
-  EXPECT_THAT(summary.level_days, ElementsAre(LevelDay{day0, 11, 4, 3, 4, 4},
-                                              LevelDay{day0 + 1, 5, 2, 1, 3, 3},
-                                              LevelDay{day0 + 5, 4, 1, 1, 2, 3}));
+  EXPECT_THAT(summary.level_days,
+              ElementsAre(LevelDay{day0, 11, 4, 3, 4, 4}, LevelDay{day0 + 1, 5, 2, 1, 3, 3},
+                          LevelDay{day0 + 5, 4, 1, 1, 2, 3}));
 }
 
 // A record kept with levels before it had its day tallies gets them from

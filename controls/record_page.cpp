@@ -118,15 +118,10 @@ std::int64_t calendar_start(std::int64_t today) {
 // The axis's top: the smallest multiple of five at or above the value.
 int top_of_fives(double value) { return std::max(5, static_cast<int>(std::ceil(value / 5)) * 5); }
 
-// Both level charts share one axis: from the first day at levels the
-// calendar covers to today, or to the last day played if the clock is
-// behind it.
-DayChart day_chart(const std::vector<record::LevelDay>& days, std::int64_t first, std::int64_t last,
-                   core::Text title, core::Text note) {
+DayChart day_chart(std::int64_t first, std::int64_t last, core::Text title, core::Text note) {
   DayChart chart;
   chart.title = std::move(title);
   chart.note = std::move(note);
-  if (days.empty()) return chart;
   chart.first_label = month_and_day(first);
   chart.last_label = month_and_day(last);
   chart.days = static_cast<std::int32_t>(last - first + 1);
@@ -138,10 +133,12 @@ void level_charts(const record::Summary& summary, RecordPage& page) {
   const std::int64_t start = calendar_start(summary.today);
   for (const record::LevelDay& day : summary.level_days)
     if (day.day >= start && day.turns > 0) days.push_back(day);
+  // Both charts share one axis: from the first day at levels the calendar
+  // covers to today, or to the last day played if the clock is behind it.
   const std::int64_t first = days.empty() ? summary.today : days.front().day;
   const std::int64_t last = days.empty() ? summary.today : std::max(summary.today, days.back().day);
 
-  page.level_reached = day_chart(days, first, last, core::translated(u8"每天达到的最高等级"),
+  page.level_reached = day_chart(first, last, core::translated(u8"每天达到的最高等级"),
                                  core::translated(u8"每点一天；没有按等级训练的日子空着"));
   std::int32_t highest = 1;
   for (const record::LevelDay& day : days) highest = std::max(highest, day.highest_level);
@@ -153,7 +150,7 @@ void level_charts(const record::Summary& summary, RecordPage& page) {
         {static_cast<std::int32_t>(day.day - first),
          static_cast<double>(day.highest_level - 1) / (top_level - 1)});
 
-  page.places = day_chart(days, first, last, core::translated(u8"记住的位置"),
+  page.places = day_chart(first, last, core::translated(u8"记住的位置"),
                           core::translated(u8"每点一天，由那天玩得最多的棋盘和猜对的比例算出"));
   std::vector<double> held;
   for (const record::LevelDay& day : days)

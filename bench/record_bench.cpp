@@ -9,6 +9,10 @@
 //                                   record window: TURNS over DAYS days of
 //                                   play, the pictures named (else made-up
 //                                   names) the ones played
+//   record_bench --make-levels FILE DAYS
+//                                   only makes a record of training by
+//                                   levels over the DAYS up to today, with
+//                                   days off, for a look at the window
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -19,6 +23,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -27,6 +32,7 @@
 #include "controls/main_window.h"
 #include "core/platform.h"
 #include "core/random.h"
+#include "game/levels.h"
 #include "game/turn.h"
 #include "record/keeper.h"
 #include "record/reader.h"
@@ -98,6 +104,60 @@ bool make_record(const std::string& path, long long turns, long long days,
       exec(db, "COMMIT") && exec(db, "PRAGMA wal_checkpoint(TRUNCATE)");
   sqlite3_close(db);
   return made;
+}
+
+// A player who trains by levels over `days` days up to today, skipping
+// about one day in four and a week in the middle, and whose memory grows
+// from 2 places held to about 12; each question they answer right if the
+// picture stands in a place they hold, else by a guess among the rest.
+bool make_levels_record(const std::string& path, int days) {
+  record::Keeper keeper(path);
+  std::mt19937 chance(1);
+  const auto roll = [&chance](int below) {
+    return static_cast<int>(std::uniform_int_distribution<int>(0, below - 1)(chance));
+  };
+  const std::int64_t today = core::platform().wall_clock_ms() / day_ms;
+  game::LevelState state;
+  for (int day = 0; day < days; ++day) {
+    const bool week_away = day >= days / 2 && day < days / 2 + 7;
+    if (week_away || (day > 0 && day < days - 1 && roll(4) == 0)) continue;
+    const int held = 2 + 10 * day / days;
+    const std::int64_t morning = (today - days + 1 + day) * day_ms + 8 * 3'600'000;
+    const int looks = 8 + roll(25);
+    std::int64_t at = morning;
+    for (int look = 0; look < looks; ++look) {
+      const game::Level& level = game::level_at(state.level);
+      const int cells = level.board.rows * level.board.columns;
+      for (int question = 1; question <= level.questions; ++question) {
+        const bool right = roll(cells) < held + 1;
+        const game::LevelStep step = game::after_answer(state, right);
+        record::Turn turn;
+        turn.started_at_ms = at;
+        turn.look_started_at_ms = at;
+        turn.question = question;
+        turn.folder = "/home/player/图片/猫/";
+        turn.picture = "/home/player/图片/猫/photo-" + std::to_string(roll(40)) + ".jpg";
+        const std::string bytes = turn.picture;
+        turn.picture_bytes = core::ByteData(bytes.begin(), bytes.end());
+        turn.answer = std::string{static_cast<char>('A' + roll(level.board.rows)),
+                                  static_cast<char>('1' + roll(level.board.columns))};
+        turn.guess = right ? turn.answer : (turn.answer[0] == 'A' ? "B1" : "A1");
+        turn.outcome = right ? record::Outcome::right : record::Outcome::wrong;
+        turn.look_ms = 3000 + roll(6000);
+        turn.answer_ms = 1000 + roll(4000);
+        turn.rows = level.board.rows;
+        turn.columns = level.board.columns;
+        turn.level = state.level;
+        turn.level_change = step.change == game::LevelChange::up     ? 1
+                            : step.change == game::LevelChange::down ? -1
+                                                                     : 0;
+        if (keeper.keep(turn)) return false;
+        state = step.state;
+        at += 20'000;
+      }
+    }
+  }
+  return true;
 }
 
 struct Spread {
@@ -177,13 +237,18 @@ std::string window_queries(const std::string& path) {
   }
   sqlite3_finalize(days);
   sqlite3_close(db);
+  const std::string recent = std::to_string(core::platform().wall_clock_ms() / day_ms - 27 * 7);
   return sql + "SELECT rows, columns, sum(turns) FROM day_sizes WHERE day >= " +
          std::to_string(first_day) +
          " GROUP BY rows, columns;\n"
          "SELECT rows, columns, answer, turns, right FROM board_cells ORDER BY rows, columns;\n"
          "SELECT path, sum(misses) AS m FROM pictures WHERE misses > 0 GROUP BY path "
          "ORDER BY m DESC, min(id) LIMIT 8;\n"
-         "COMMIT;\n";
+         "SELECT day, turns FROM days WHERE day >= " +
+         recent +
+         " ORDER BY day;\n"
+         "SELECT day, rows, columns, turns, right, highest FROM level_days WHERE day >= " +
+         recent + " ORDER BY day;\nCOMMIT;\n";
 }
 
 }  // namespace
@@ -196,6 +261,8 @@ int main(int argc, char** argv) {
                ? 0
                : 1;
   }
+  if (arguments.size() == 3 && arguments[0] == "--make-levels")
+    return make_levels_record(arguments[1], std::stoi(arguments[2])) ? 0 : 1;
   const long long turns = arguments.empty() ? 1'000'000 : std::stoll(arguments[0]);
   char folder_pattern[] = "/tmp/record-bench-XXXXXX";
   const fs::path folder = mkdtemp(folder_pattern);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 #include "core/translation.h"
 
@@ -95,12 +96,122 @@ Chart answer_time_chart(const record::Summary& summary) {
   return time;
 }
 
+// "12-13" for a day counted from 1970-01-01.
+core::Text month_and_day(std::int64_t day) {
+  const auto seconds = static_cast<std::time_t>(day * 86400);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[8];
+  std::strftime(text, sizeof text, "%m-%d", &utc);
+  return text;
+}
+
+// Monday-based weeks: 1970-01-01 was a Thursday.
+std::int64_t week_of(std::int64_t day) { return (day + 3) / 7; }
+int weekday_of(std::int64_t day) { return static_cast<int>((day + 3) % 7); }
+
+// The first day the calendar shows, the Monday of its first column.
+std::int64_t calendar_start(std::int64_t today) {
+  return (week_of(today) - (calendar_weeks - 1)) * 7 - 3;
+}
+
+// The axis's top: the smallest multiple of five at or above the value.
+int top_of_fives(double value) { return std::max(5, static_cast<int>(std::ceil(value / 5)) * 5); }
+
+DayChart day_chart(std::int64_t first, std::int64_t last, core::Text title, core::Text note) {
+  DayChart chart;
+  chart.title = std::move(title);
+  chart.note = std::move(note);
+  chart.first_label = month_and_day(first);
+  chart.last_label = month_and_day(last);
+  chart.days = static_cast<std::int32_t>(last - first + 1);
+  return chart;
+}
+
+void level_charts(const record::Summary& summary, RecordPage& page) {
+  std::vector<record::LevelDay> days;
+  const std::int64_t start = calendar_start(summary.today);
+  for (const record::LevelDay& day : summary.level_days)
+    if (day.day >= start && day.turns > 0) days.push_back(day);
+  // Both charts share one axis: from the first day at levels the calendar
+  // covers to today, or to the last day played if the clock is behind it.
+  const std::int64_t first = days.empty() ? summary.today : days.front().day;
+  const std::int64_t last = days.empty() ? summary.today : std::max(summary.today, days.back().day);
+
+  page.level_reached = day_chart(first, last, core::translated(u8"每天达到的最高等级"),
+                                 core::translated(u8"每点一天；没有按等级训练的日子空着"));
+  std::int32_t highest = 1;
+  for (const record::LevelDay& day : days) highest = std::max(highest, day.highest_level);
+  const int top_level = top_of_fives(highest);
+  page.level_reached.top_label = core::translated(u8"第 %d 级", top_level);
+  page.level_reached.bottom_label = core::translated(u8"第 %d 级", 1);
+  for (const record::LevelDay& day : days)
+    page.level_reached.points.push_back(
+        {static_cast<std::int32_t>(day.day - first),
+         static_cast<double>(day.highest_level - 1) / (top_level - 1)});
+
+  page.places = day_chart(first, last, core::translated(u8"记住的位置"),
+                          core::translated(u8"每点一天，由那天玩得最多的棋盘和猜对的比例算出"));
+  std::vector<double> held;
+  for (const record::LevelDay& day : days)
+    held.push_back(places_held(static_cast<double>(day.right) / static_cast<double>(day.turns),
+                               day.rows * day.columns));
+  const int top_places =
+      top_of_fives(held.empty() ? 0 : *std::max_element(held.begin(), held.end()));
+  page.places.top_label = core::translated(u8"%d 个", top_places);
+  page.places.bottom_label = core::translated(u8"%d 个", 0);
+  for (std::size_t i = 0; i < days.size(); ++i)
+    page.places.points.push_back(
+        {static_cast<std::int32_t>(days[i].day - first), held[i] / top_places});
+  page.no_levels_yet = core::translated(u8"还没有按等级训练过");
+}
+
+Calendar calendar(const record::Summary& summary) {
+  Calendar calendar;
+  calendar.title = core::translated(u8"每天玩的轮数");
+  calendar.note = core::translated(u8"最近 26 周，每格一天；颜色越深，那天玩得越多");
+  calendar.weekdays = {core::translated(u8"周一"), {}, core::translated(u8"周三"), {},
+                       core::translated(u8"周五"), {}, core::translated(u8"周日")};
+  calendar.first_label = month_and_day(calendar_start(summary.today));
+  calendar.last_label = month_and_day(summary.today);
+  calendar.fewer = core::translated(u8"少");
+  calendar.more = core::translated(u8"多");
+  std::int64_t most = 0;
+  for (const record::DayTurns& day : summary.recent_days)
+    if (calendar_place(day.day, summary.today)) most = std::max(most, day.turns);
+  for (const record::DayTurns& day : summary.recent_days) {
+    const std::optional<CalendarPlace> place = calendar_place(day.day, summary.today);
+    if (!place || day.turns <= 0) continue;
+    const auto shade = static_cast<int>(
+        std::ceil(static_cast<double>(calendar_shades * day.turns) / static_cast<double>(most)));
+    calendar.days.push_back({*place, shade});
+  }
+  return calendar;
+}
+
 core::Text file_name(const core::Text& path) {
   const std::size_t slash = path.rfind('/');
   return slash == core::Text::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
+
+std::optional<CalendarPlace> calendar_place(std::int64_t day, std::int64_t today) {
+  const std::int64_t column = week_of(day) - week_of(today) + (calendar_weeks - 1);
+  if (day > today || column < 0) return std::nullopt;
+  return CalendarPlace{weekday_of(day), static_cast<int>(column)};
+}
+
+// A player who holds K of a board's N places answers right whenever the
+// picture asked stands in one of them, and otherwise guesses among the
+// N - K places left, right one time in N - K:
+//   p = K / N + (N - K) / N * 1 / (N - K) = (K + 1) / N,
+// so a share right of p on that board tells K = p * N - 1. A share at or
+// below chance, 1 / N, holds no place; a day all right holds N - 1, as the
+// last place follows from the others.
+double places_held(double share_right, std::int32_t cells) {
+  return std::clamp(share_right * cells - 1, 0.0, static_cast<double>(cells));
+}
 
 Rect map_cell(std::int32_t rows, std::int32_t columns, std::size_t index) {
   namespace layout = record_layout;
@@ -117,6 +228,8 @@ RecordPage record_page(const record::Summary& summary, core::Text unavailable) {
   page.totals = totals(summary.totals);
   page.share_right = share_right_chart(summary);
   page.answer_time = answer_time_chart(summary);
+  level_charts(summary, page);
+  page.calendar = calendar(summary);
   page.map_title = core::translated(u8"答案在每一格时猜对的比例");
   for (const record::BoardMap& map : summary.maps) {
     BoardMapPage& shown = page.maps.emplace_back();

@@ -33,6 +33,70 @@ struct Chart {
   bool operator==(const Chart&) const = default;
 };
 
+// A chart over days, on a time axis where a day without a point is a gap.
+struct DayChart {
+  core::Text title;
+  core::Text note;
+  core::Text top_label;
+  core::Text bottom_label;
+  // The first and the last day of the axis.
+  core::Text first_label;
+  core::Text last_label;
+  // How many days the axis spans, first and last included.
+  std::int32_t days = 0;
+  struct Point {
+    // Counted from the axis's first day.
+    std::int32_t day = 0;
+    // From 0 (bottom) to 1 (top).
+    double height = 0;
+    bool operator==(const Point&) const = default;
+  };
+  // Oldest first.
+  std::vector<Point> points;
+  bool operator==(const DayChart&) const = default;
+};
+
+// The calendar's weeks, a column each with Monday at the top.
+inline constexpr int calendar_weeks = 26;
+inline constexpr int calendar_shades = 4;
+
+struct CalendarPlace {
+  int row = 0;
+  int column = 0;
+  bool operator==(const CalendarPlace&) const = default;
+};
+
+// Where `day` stands in the calendar whose last column is the week of
+// `today` (both in days since 1970-01-01): rows Monday to Sunday, columns
+// oldest week first; none for a day before the calendar or after today.
+std::optional<CalendarPlace> calendar_place(std::int64_t day, std::int64_t today);
+
+// A day of play in the calendar, shaded from 1 (fewest turns) to
+// calendar_shades (the most turns of any day shown).
+struct CalendarDay {
+  CalendarPlace place;
+  int shade = 1;
+  bool operator==(const CalendarDay&) const = default;
+};
+
+struct Calendar {
+  core::Text title;
+  core::Text note;
+  // Beside rows Monday to Sunday; some are empty.
+  std::vector<core::Text> weekdays;
+  // The first column's Monday and today.
+  core::Text first_label;
+  core::Text last_label;
+  // The ends of the shades' key.
+  core::Text fewer;
+  core::Text more;
+  std::vector<CalendarDay> days;
+};
+
+// How many of a board's `cells` places a player holds who answers right at
+// the share `share_right`, from 0 to `cells`.
+double places_held(double share_right, std::int32_t cells);
+
 // A cell of the board map: how often the player was right when the answer
 // stood there.
 struct CellShare {
@@ -67,6 +131,12 @@ struct RecordPage {
   std::vector<core::Text> totals;
   Chart share_right;
   Chart answer_time;
+  // Training by levels day by day, and the days played.
+  DayChart level_reached;
+  DayChart places;
+  // Said in the level charts before any turn at levels.
+  core::Text no_levels_yet;
+  Calendar calendar;
   core::Text map_title;
   // The size played most in the shown period first; the others follow, one
   // key away.
@@ -86,17 +156,23 @@ RecordPage record_page(const record::Summary& summary, core::Text unavailable = 
 
 // Where the parts of the record window stand at scale 1.
 namespace record_layout {
-inline constexpr int width = 780;
+inline constexpr int width = 1220;
 inline constexpr int height = 540;
 inline constexpr Rect totals{16, 12, 748, 40};
 inline constexpr Rect share_chart{16, 64, 420, 220};
 inline constexpr Rect time_chart{16, 300, 420, 220};
-inline constexpr Rect map{500, 64, 264, 220};
+inline constexpr Rect level_chart{480, 64, 420, 148};
+inline constexpr Rect places_chart{480, 222, 420, 148};
+// Squares of calendar_cell_side, a gap of one between them, right of the
+// weekdays and under the title and note.
+inline constexpr Rect calendar{480, 384, 420, 136};
+inline constexpr int calendar_cell_side = 11;
+inline constexpr Rect map{940, 64, 264, 220};
 // The cells of the map, at most this area; its row letters stand left of it,
 // its column digits above it, the size's name and the key below it.
-inline constexpr Rect map_grid{524, 108, 240, 160};
+inline constexpr Rect map_grid{964, 108, 240, 160};
 inline constexpr int most_map_cell_side = 40;
-inline constexpr Rect missed{500, 300, 264, 220};
+inline constexpr Rect missed{940, 300, 264, 220};
 inline constexpr int thumbnail_width = 60;
 inline constexpr int thumbnail_height = 45;
 }  // namespace record_layout

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/encoding.h"
+#include "core/platform.h"
 #include "record/database.h"
 #include "record/names.h"
 #include "record/schema.h"
@@ -23,6 +24,7 @@ constexpr int points_shown = 60;
 constexpr int days_for_days = 5;
 constexpr int turns_in_block = 10;
 constexpr int missed_shown = 8;
+constexpr int recent_weeks = 27;
 
 std::string day_label(std::int64_t day) {
   const std::time_t seconds = static_cast<std::time_t>(day * 86400);
@@ -169,6 +171,7 @@ void Reader::failed(const DatabaseError& error) {
 
 Summary Reader::summary() {
   Summary summary;
+  summary.today = core::platform().wall_clock_ms() / 86'400'000;
   if (!connection_) return summary;
   Database& db = *connection_->db;
   try {
@@ -268,11 +271,48 @@ Summary Reader::summary() {
     missed.bind(1, missed_shown);
     while (missed.step())
       summary.most_missed.push_back({core::text_from_name(missed.text(0)), missed.integer(1)});
+    read_recent_days(db, summary);
     reading.commit();
   } catch (const DatabaseError& error) {
     failed(error);
   }
   return summary;
+}
+
+void Reader::read_recent_days(Database& db, Summary& summary) const {
+  const std::int64_t first_day = summary.today - recent_weeks * 7;
+  Statement days(db, "SELECT day, turns FROM days WHERE day >= ?1 ORDER BY day");
+  days.bind(1, first_day);
+  while (days.step()) summary.recent_days.push_back({days.integer(0), days.integer(1)});
+  if (version_ < 4) return;
+
+  Statement sizes(db,
+                  "SELECT day, rows, columns, turns, right, highest FROM level_days "
+                  "WHERE day >= ?1 ORDER BY day");
+  sizes.bind(1, first_day);
+  // The tallies come per board size; a day's numbers are their sums, its
+  // board the size with the most turns.
+  std::int64_t board_turns = 0;
+  while (sizes.step()) {
+    const std::int64_t day = sizes.integer(0), turns = sizes.integer(3);
+    const auto rows = static_cast<std::int32_t>(sizes.integer(1));
+    const auto columns = static_cast<std::int32_t>(sizes.integer(2));
+    if (summary.level_days.empty() || summary.level_days.back().day != day) {
+      summary.level_days.push_back({day, 0, 0, 0, rows, columns});
+      board_turns = 0;
+    }
+    LevelDay& shown = summary.level_days.back();
+    shown.highest_level =
+        std::max(shown.highest_level, static_cast<std::int32_t>(sizes.integer(5)));
+    shown.turns += turns;
+    shown.right += sizes.integer(4);
+    if (turns > board_turns ||
+        (turns == board_turns && rows * columns > shown.rows * shown.columns)) {
+      shown.rows = rows;
+      shown.columns = columns;
+      board_turns = turns;
+    }
+  }
 }
 
 std::vector<std::vector<bool>> Reader::recent_outcomes(const std::vector<core::Text>& pictures,

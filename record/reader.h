@@ -52,6 +52,29 @@ struct BoardMap {
   std::vector<CellTally> cells;
 };
 
+// How many confirmed turns a day of play holds.
+struct DayTurns {
+  // Days since 1970-01-01, a UTC day.
+  std::int64_t day = 0;
+  std::int64_t turns = 0;
+  bool operator==(const DayTurns&) const = default;
+};
+
+// A day of training by levels, from its confirmed turns at levels.
+struct LevelDay {
+  // Days since 1970-01-01, a UTC day.
+  std::int64_t day = 0;
+  // The highest level the day's answers moved the player to, or kept them at.
+  std::int32_t highest_level = 0;
+  std::int64_t turns = 0;
+  std::int64_t right = 0;
+  // The board played most that day at levels; of two played as often, the
+  // larger.
+  std::int32_t rows = 0;
+  std::int32_t columns = 0;
+  bool operator==(const LevelDay&) const = default;
+};
+
 // Why the record could not be read, or not all of it.
 struct ReadFailure {
   enum class Cause {
@@ -89,6 +112,13 @@ struct Summary {
   std::vector<BoardMap> maps;
   // Up to 8 pictures, the most missed first.
   std::vector<Missed> most_missed;
+  // Today by the system's clock, in days since 1970-01-01 UTC.
+  std::int64_t today = 0;
+  // Every day of play from 27 weeks before today on, oldest first: enough
+  // for a calendar of the last 26 weeks whichever weekday today is.
+  std::vector<DayTurns> recent_days;
+  // Every day over the same days with turns at levels, oldest first.
+  std::vector<LevelDay> level_days;
 };
 
 // One kept turn as the export writes it.
@@ -139,6 +169,7 @@ class Reader {
  private:
   struct Connection;
   void failed(const DatabaseError& error);
+  void read_recent_days(Database& db, Summary& summary) const;
   std::unique_ptr<Connection> connection_;
   std::int64_t version_ = 0;
   std::optional<ReadFailure> failure_;

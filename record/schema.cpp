@@ -124,6 +124,28 @@ ALTER TABLE turns ADD COLUMN question INTEGER NOT NULL DEFAULT 1;
 UPDATE turns SET look_started_at = started_at;
 CREATE INDEX turns_with_levels ON turns(id) WHERE level > 0;
 )sql",
+    // Progress over the weeks: for each day and board size, the confirmed
+    // turns played at levels, how many were right, and the highest level
+    // their answers reached, so that the record window reads a day's level
+    // and share right without going through its turns.
+    R"sql(
+CREATE TABLE level_days(
+  day INTEGER NOT NULL, rows INTEGER NOT NULL, columns INTEGER NOT NULL,
+  turns INTEGER NOT NULL, right INTEGER NOT NULL, highest INTEGER NOT NULL,
+  PRIMARY KEY(day, rows, columns)) WITHOUT ROWID;
+INSERT INTO level_days
+  SELECT started_at / 86400000, rows, columns, count(*), sum(outcome = 0), max(level + level_change)
+  FROM turns WHERE level > 0 AND outcome < 2 GROUP BY started_at / 86400000, rows, columns;
+
+CREATE TRIGGER level_turn_kept AFTER INSERT ON turns WHEN NEW.level > 0 AND NEW.outcome < 2
+BEGIN
+  INSERT INTO level_days(day, rows, columns, turns, right, highest)
+    VALUES(NEW.started_at / 86400000, NEW.rows, NEW.columns, 1, NEW.outcome = 0,
+           NEW.level + NEW.level_change)
+    ON CONFLICT(day, rows, columns) DO UPDATE SET
+      turns = turns + 1, right = right + excluded.right, highest = max(highest, excluded.highest);
+END;
+)sql",
 };
 
 }  // namespace

@@ -40,6 +40,16 @@ Fl_Color shade_of(double share) {
   return fl_rgb_color(255, toward_red(70), toward_red(50));
 }
 
+// A day of play's colour: the more turns, the deeper the blue; shade 1 is
+// still plainly apart from a day without play.
+Fl_Color played_shade(int shade) {
+  const double depth = static_cast<double>(shade) / controls::calendar_shades;
+  const auto toward = [depth](int deepest) {
+    return static_cast<uchar>(std::lround(235 - (235 - deepest) * depth));
+  };
+  return fl_rgb_color(toward(20), toward(70), toward(170));
+}
+
 std::string utf8(const core::Text& text) { return core::utf8_from_text(text); }
 
 int at_scale(int length, double scale) { return static_cast<int>(std::lround(length * scale)); }
@@ -81,6 +91,9 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
     draw_totals();
     draw_chart(page_.share_right, layout::share_chart);
     draw_chart(page_.answer_time, layout::time_chart);
+    draw_day_chart(page_.level_reached, layout::level_chart);
+    draw_day_chart(page_.places, layout::places_chart);
+    draw_calendar();
     draw_map();
     draw_missed();
   }
@@ -181,6 +194,118 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
     const int labels_y = plot_y + plot_h + at(16);
     fl_draw(utf8(chart.first_label).c_str(), plot_x, labels_y, plot_w, at(14), FL_ALIGN_LEFT);
     fl_draw(utf8(chart.last_label).c_str(), plot_x, labels_y, plot_w, at(14), FL_ALIGN_RIGHT);
+  }
+
+  // Title and note above, the value axis on the left, the axis's first and
+  // last day below. Points of days next to each other are joined; a day
+  // without play breaks the line.
+  void draw_day_chart(const controls::DayChart& chart, const controls::Rect& place) const {
+    const int left = at(place.x), top = at(place.y);
+    font(13, true);
+    text(chart.title, left, top + at(14));
+    font(11);
+    text(chart.note, left, top + at(29), grey);
+
+    const int plot_x = left + at(48), plot_y = top + at(40);
+    const int plot_w = at(place.w - 56), plot_h = at(place.h - 40 - 22);
+    fl_color(light_grey);
+    fl_line(plot_x, plot_y, plot_x + plot_w, plot_y);
+    fl_line(plot_x, plot_y + plot_h / 2, plot_x + plot_w, plot_y + plot_h / 2);
+    fl_color(grey);
+    fl_line(plot_x, plot_y, plot_x, plot_y + plot_h);
+    fl_line(plot_x, plot_y + plot_h, plot_x + plot_w, plot_y + plot_h);
+    if (chart.points.empty()) {
+      font(13);
+      fl_color(grey);
+      fl_draw(utf8(page_.no_levels_yet).c_str(), plot_x, plot_y, plot_w, plot_h, FL_ALIGN_CENTER);
+      return;
+    }
+    font(11);
+    fl_color(grey);
+    fl_draw(utf8(chart.top_label).c_str(), left, plot_y - at(6), at(44), at(12), FL_ALIGN_RIGHT);
+    fl_draw(utf8(chart.bottom_label).c_str(), left, plot_y + plot_h - at(6), at(44), at(12),
+            FL_ALIGN_RIGHT);
+    const int labels_y = plot_y + plot_h + at(4);
+    fl_draw(utf8(chart.first_label).c_str(), plot_x, labels_y, plot_w, at(14), FL_ALIGN_LEFT);
+    fl_draw(utf8(chart.last_label).c_str(), plot_x, labels_y, plot_w, at(14), FL_ALIGN_RIGHT);
+
+    const int days = std::max(1, chart.days);
+    const auto x_of = [&](const controls::DayChart::Point& point) {
+      return plot_x + (2 * point.day + 1) * plot_w / (2 * days);
+    };
+    const auto y_of = [&](const controls::DayChart::Point& point) {
+      return plot_y + plot_h -
+             static_cast<int>(std::lround(std::clamp(point.height, 0.0, 1.0) * plot_h));
+    };
+    fl_color(line_blue);
+    fl_line_style(FL_SOLID, std::max(1, at(2)));
+    for (std::size_t i = 1; i < chart.points.size(); ++i)
+      if (chart.points[i].day == chart.points[i - 1].day + 1)
+        fl_line(x_of(chart.points[i - 1]), y_of(chart.points[i - 1]), x_of(chart.points[i]),
+                y_of(chart.points[i]));
+    fl_line_style(0);
+    const int dot = std::max(2, at(4));
+    for (const controls::DayChart::Point& point : chart.points)
+      fl_rectf(x_of(point) - dot / 2, y_of(point) - dot / 2, dot, dot);
+  }
+
+  // Weeks in columns, the oldest left; a day of play shaded by its turns, a
+  // day without play left white in a grey frame.
+  void draw_calendar() const {
+    const controls::Calendar& calendar = page_.calendar;
+    const int left = at(layout::calendar.x), top = at(layout::calendar.y);
+    font(13, true);
+    text(calendar.title, left, top + at(14));
+    font(11);
+    text(calendar.note, left, top + at(29), grey);
+
+    const int cells_x = layout::calendar.x + 48, cells_y = layout::calendar.y + 36;
+    const int pitch = layout::calendar_cell_side + 1;
+    const auto square = [&](int row, int column) {
+      const int x = at(cells_x + column * pitch), y = at(cells_y + row * pitch);
+      return controls::Rect{x, y, at(cells_x + column * pitch + layout::calendar_cell_side) - x,
+                            at(cells_y + row * pitch + layout::calendar_cell_side) - y};
+    };
+    font(10);
+    fl_color(grey);
+    for (std::size_t row = 0; row < calendar.weekdays.size(); ++row) {
+      const controls::Rect cell = square(static_cast<int>(row), 0);
+      fl_draw(utf8(calendar.weekdays[row]).c_str(), left, cell.y, cell.x - left - at(4), cell.h,
+              FL_ALIGN_RIGHT);
+    }
+    fl_color(bar_grey);
+    for (int column = 0; column < controls::calendar_weeks; ++column)
+      for (int row = 0; row < 7; ++row) {
+        const controls::Rect cell = square(row, column);
+        fl_rect(cell.x, cell.y, cell.w, cell.h);
+      }
+    for (const controls::CalendarDay& day : calendar.days) {
+      const controls::Rect cell = square(day.place.row, day.place.column);
+      fl_color(played_shade(day.shade));
+      fl_rectf(cell.x, cell.y, cell.w, cell.h);
+    }
+
+    const controls::Rect first = square(6, 0), last = square(6, controls::calendar_weeks - 1);
+    const int below = first.y + first.h + at(2);
+    font(11);
+    fl_color(grey);
+    fl_draw(utf8(calendar.first_label).c_str(), first.x, below, at(60), at(14), FL_ALIGN_LEFT);
+    fl_draw(utf8(calendar.last_label).c_str(), last.x + last.w - at(60), below, at(60), at(14),
+            FL_ALIGN_RIGHT);
+    // The shades' key, under the middle of the squares: fewer turns, then more.
+    const int key_w = text_width(calendar.fewer) + at(7) +
+                      controls::calendar_shades * (first.w + at(1)) + text_width(calendar.more);
+    int x = (first.x + last.x + last.w - key_w) / 2;
+    const int key_y = below + at(1);
+    fl_draw(utf8(calendar.fewer).c_str(), x, key_y, 0, first.h, FL_ALIGN_LEFT);
+    x += text_width(calendar.fewer) + at(4);
+    for (int shade = 1; shade <= controls::calendar_shades; ++shade) {
+      fl_color(played_shade(shade));
+      fl_rectf(x, key_y, first.w, first.h);
+      x += first.w + at(1);
+    }
+    fl_color(grey);
+    fl_draw(utf8(calendar.more).c_str(), x + at(3), key_y, 0, first.h, FL_ALIGN_LEFT);
   }
 
   void draw_map() const {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/tests/desktop.h"
+#include "controls/record_page.h"
 #include "record/keeper.h"
 
 // The training record as a player meets it: turns kept across runs and
@@ -215,7 +217,10 @@ TEST_F(Record, TheMapShowsTheSizePlayedMostAndSpaceTheNext) {
     std::system(("import -window " + record_window + " " + path).c_str());
     const Screenshot shot = read_png(path).value_or(Screenshot{});
     // The map's part of the window at scale 1.
-    return shot.width < 780 ? -1 : shot.count(500, 64, 264, 220, Rgb{255, 70, 50});
+    const controls::Rect& map = controls::record_layout::map;
+    return shot.width < controls::record_layout::width
+               ? -1
+               : shot.count(map.x, map.y, map.w, map.h, Rgb{255, 70, 50});
   };
   const int six_by_six = deep_red_in_map("map-first");
   game_->key("space");
@@ -229,6 +234,52 @@ TEST_F(Record, TheMapShowsTheSizePlayedMostAndSpaceTheNext) {
   EXPECT_GT(two_by_three, 6 * 34 * 34);
   EXPECT_LE(two_by_three, 6 * 38 * 38);
   EXPECT_EQ(again, six_by_six);
+  game_->key("Escape");
+  quit();
+}
+
+// Turns at levels three days ago, two days ago and today: each day is a
+// point of the level and places charts, and the day with the most turns is
+// the calendar's darkest square.
+TEST_F(Record, TheRecordWindowShowsDaysAtLevelsAndTheCalendar) {
+  const std::int64_t now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::system_clock::now().time_since_epoch())
+                                  .count();
+  const std::int64_t today = now_ms / 86'400'000;
+  {
+    record::Keeper keeper(record_file().string());
+    for (const auto [days_ago, turns] : {std::pair{3, 4}, std::pair{2, 2}, std::pair{0, 9}})
+      for (int i = 0; i < turns; ++i) {
+        record::Turn turn;
+        turn.started_at_ms = (today - days_ago) * 86'400'000LL + 60'000 * i;
+        turn.folder = "/p/";
+        turn.picture = "/p/a.jpg";
+        turn.answer = "A1";
+        turn.guess = i % 2 == 0 ? "A1" : "B2";
+        turn.outcome = i % 2 == 0 ? record::Outcome::right : record::Outcome::wrong;
+        turn.rows = turn.columns = 3;
+        turn.level = 6;
+        turn.level_change = i % 2 == 0 ? 0 : -1;
+        keeper.keep(turn);
+      }
+  }
+  start_game();
+  game_->key("F2");
+  const std::string record_window = window_named(record_title);
+  ASSERT_FALSE(record_window.empty()) << "F2 opened no record window";
+  const std::string path = (folder_.path / "levels.png").string();
+  std::system(("import -window " + record_window + " " + path).c_str());
+  const Screenshot shot = read_png(path).value_or(Screenshot{});
+  namespace layout = controls::record_layout;
+  ASSERT_EQ(shot.width, layout::width);
+  const Rgb blue{30, 90, 200}, darkest{20, 70, 170};
+  for (const controls::Rect& chart : {layout::level_chart, layout::places_chart})
+    EXPECT_GE(shot.count(chart.x, chart.y, chart.w, chart.h, blue), 3 * 4 * 4)
+        << "a day at levels is no point of the chart at " << chart.y;
+  const controls::Rect& calendar = layout::calendar;
+  const int square = layout::calendar_cell_side * layout::calendar_cell_side;
+  EXPECT_EQ(shot.count(calendar.x, calendar.y, calendar.w, calendar.h, darkest), 2 * square)
+      << "today and the key's darkest square";
   game_->key("Escape");
   quit();
 }

@@ -74,6 +74,95 @@ TEST(RecordPage, EveryBoardSizeGetsAMapNamedBySizeWithTheKeyToTheNext) {
   EXPECT_EQ(page.unavailable, "记录关了");
 }
 
+// 2025-12-06, a Saturday.
+constexpr std::int64_t saturday = 20'428;
+
+// The last column is today's week, Monday on top; the first column is the
+// Monday 25 weeks before.
+TEST(RecordPage, CalendarPlacesDaysByWeekdayAndWeekEndingWithToday) {
+  const struct {
+    std::int64_t today, day;
+    std::optional<CalendarPlace> place;
+  } cases[] = {
+      {saturday, saturday, CalendarPlace{5, 25}},
+      {saturday, saturday + 1, std::nullopt},
+      {saturday, saturday - 5, CalendarPlace{0, 25}},
+      {saturday, saturday - 6, CalendarPlace{6, 24}},
+      {saturday, saturday - 5 - 25 * 7, CalendarPlace{0, 0}},
+      {saturday, saturday - 6 - 25 * 7, std::nullopt},
+      {saturday + 1, saturday + 1, CalendarPlace{6, 25}},
+      {saturday + 2, saturday + 2, CalendarPlace{0, 25}},
+      {saturday + 2, saturday - 5, CalendarPlace{0, 24}},
+      {saturday + 2, saturday + 2 - 25 * 7, CalendarPlace{0, 0}},
+      {saturday + 2, saturday + 1 - 25 * 7, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const std::optional<CalendarPlace> place = calendar_place(c.day, c.today);
+    EXPECT_EQ(place, c.place) << "today " << c.today << ", day " << c.day;
+  }
+}
+
+TEST(RecordPage, PlacesHeldFollowFromTheShareRightOnTheBoard) {
+  const struct {
+    double share;
+    std::int32_t cells;
+    double held;
+  } cases[] = {
+      {1.0, 16, 15}, {0.5, 16, 7}, {1.0 / 16, 16, 0}, {0.0, 4, 0},
+      {0.75, 4, 2},  {0.5, 9, 3.5}, {0.2, 36, 6.2},
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(places_held(c.share, c.cells), c.held, 1e-9) << c.share << " of " << c.cells;
+}
+
+// Days 0, 1 and 5 at levels, today day 10, and one day older than the
+// calendar: the axis runs from day 0 to today with gaps between.
+TEST(RecordPage, LevelChartsStandOnADayAxisWithGaps) {
+  record::Summary summary;
+  summary.today = saturday + 10;
+  summary.level_days = {{saturday - 200, 17, 10, 10, 6, 6},
+                        {saturday, 11, 4, 3, 4, 4},
+                        {saturday + 1, 5, 2, 1, 3, 3},
+                        {saturday + 5, 4, 1, 1, 2, 3}};
+  const RecordPage page = record_page(summary);
+  using Point = DayChart::Point;
+  EXPECT_EQ(page.level_reached.days, 11);
+  EXPECT_EQ(page.level_reached.first_label, "12-06");
+  EXPECT_EQ(page.level_reached.last_label, "12-16");
+  EXPECT_EQ(page.level_reached.top_label, "第 15 级");
+  EXPECT_EQ(page.level_reached.bottom_label, "第 1 级");
+  EXPECT_THAT(page.level_reached.points,
+              ElementsAre(Point{0, 10.0 / 14}, Point{1, 4.0 / 14}, Point{5, 3.0 / 14}));
+  // 3 of 4 right on 4x4 is 11 places; 1 of 2 on 3x3, 3.5; all right on 2x3, 5.
+  EXPECT_EQ(page.places.days, 11);
+  EXPECT_EQ(page.places.top_label, "15 个");
+  ASSERT_EQ(page.places.points.size(), 3u);
+  EXPECT_NEAR(page.places.points[0].height, 11.0 / 15, 1e-9);
+  EXPECT_NEAR(page.places.points[1].height, 3.5 / 15, 1e-9);
+  EXPECT_EQ(page.places.points[2].day, 5);
+  EXPECT_NEAR(page.places.points[2].height, 5.0 / 15, 1e-9);
+
+  const RecordPage without_levels = record_page(record::Summary{});
+  EXPECT_TRUE(without_levels.level_reached.points.empty());
+  EXPECT_TRUE(without_levels.places.points.empty());
+  EXPECT_EQ(without_levels.no_levels_yet, "还没有按等级训练过");
+}
+
+// The day with the most turns in the calendar is the darkest; a day before
+// it, or after today, neither shows nor sets the shades.
+TEST(RecordPage, CalendarShadesDaysByTurnsAgainstTheBusiestDayShown) {
+  record::Summary summary;
+  summary.today = saturday;
+  summary.recent_days = {{saturday - 200, 100}, {saturday - 6, 1}, {saturday - 1, 8},
+                         {saturday, 3},         {saturday + 1, 50}};
+  const Calendar calendar = record_page(summary).calendar;
+  EXPECT_THAT(calendar.days, ElementsAre(CalendarDay{{6, 24}, 1}, CalendarDay{{4, 25}, 4},
+                                         CalendarDay{{5, 25}, 2}));
+  EXPECT_EQ(calendar.first_label, "06-09");
+  EXPECT_EQ(calendar.last_label, "12-06");
+  EXPECT_EQ(calendar.weekdays.size(), 7u);
+}
+
 // Rows go down and columns across, on boards that are not square above
 // all, and every map stays inside its area.
 TEST(RecordPage, MapCellsStandRowByRowInsideTheMapsArea) {

@@ -195,6 +195,67 @@ TEST(Reader, ByDayTheSizeMostPlayedInTheLastSixtyDaysComesFirst) {
   EXPECT_EQ(summary.maps[1].cells[4 * 6 + 5], (CellTally{100, 100}));
 }
 
+Turn at_level(Turn turn, std::int32_t level, std::int32_t change, std::int32_t rows,
+              std::int32_t columns) {
+  turn.level = level;
+  turn.level_change = change;
+  return on_board(turn, rows, columns);
+}
+
+// Days with levels, a day without them, days with no play at all, and a
+// day older than the 27 weeks the calendar reads; today is day 10.
+TEST(Reader, LevelDaysHoldTheHighestLevelReachedTheShareRightAndTheBoardPlayedMost) {
+  const RecordFolder folder;
+  core::platform().wall_clock_ms = [] { return first_day_ms + 10 * day_ms + 3'600'000; };
+  const auto at = [](int day, int minute) { return first_day_ms + day * day_ms + minute * 60'000; };
+  keep_all(folder.path(),
+           {at_level(turn_at(at(-200, 0), Outcome::right), 3, 1, 2, 3),
+            // Day 0: up to 11 and back on 4x4, and once up on 2x3.
+            at_level(turn_at(at(0, 0), Outcome::right), 10, 0, 4, 4),
+            at_level(turn_at(at(0, 1), Outcome::right), 10, 1, 4, 4),
+            at_level(turn_at(at(0, 2), Outcome::wrong), 11, -1, 4, 4),
+            at_level(turn_at(at(0, 3), Outcome::right), 4, 1, 2, 3),
+            // Day 1: one turn on each of two boards, down from 6 on 3x3.
+            at_level(turn_at(at(1, 0), Outcome::right), 1, 0, 2, 2),
+            at_level(turn_at(at(1, 1), Outcome::wrong), 6, -1, 3, 3),
+            // Day 2: without levels.
+            turn_at(at(2, 0), Outcome::right), turn_at(at(2, 1), Outcome::wrong),
+            // Day 5: an abandoned turn at level 9 counts for nothing.
+            at_level(turn_at(at(5, 0), Outcome::abandoned), 9, 0, 4, 4),
+            at_level(turn_at(at(5, 1), Outcome::right), 3, 1, 2, 3)});
+
+  const Summary summary = Reader(folder.path()).summary();
+  const std::int64_t day0 = first_day_ms / day_ms;
+  EXPECT_EQ(summary.today, day0 + 10);
+  EXPECT_THAT(summary.recent_days, ElementsAre(DayTurns{day0, 4}, DayTurns{day0 + 1, 2},
+                                               DayTurns{day0 + 2, 2}, DayTurns{day0 + 5, 1}));
+  EXPECT_THAT(summary.level_days,
+              ElementsAre(LevelDay{day0, 11, 4, 3, 4, 4}, LevelDay{day0 + 1, 5, 2, 1, 3, 3},
+                          LevelDay{day0 + 5, 4, 1, 1, 2, 3}));
+}
+
+// A record kept with levels before it had its day tallies gets them from
+// its turns as it is upgraded.
+TEST(Reader, LevelDaysOfARecordUpgradedFromTheVersionBeforeThemComeFromItsTurns) {
+  const RecordFolder folder;
+  std::filesystem::create_directories(std::filesystem::path(folder.path()).parent_path());
+  {
+    Database db(folder.path(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    ASSERT_TRUE(upgrade(db, 3));
+    db.run(
+        "INSERT INTO pictures(folder, path, digest) VALUES('/p/', '/p/a.jpg', x'00');"
+        "INSERT INTO turns(started_at, picture, answer, guess, outcome, look_ms, answer_ms, rows, "
+        "columns, level, level_change) VALUES"
+        "(1765000000000, 1, 'A1', 'A1', 0, 10, 20, 3, 3, 6, 1),"
+        "(1765000000001, 1, 'A1', 'B1', 1, 10, 20, 3, 3, 7, -1),"
+        "(1765000000002, 1, 'A1', 'A1', 0, 10, 20, 4, 4, 0, 0);");
+  }
+  keep_all(folder.path(), {at_level(turn_at(1765000000003, Outcome::right), 6, 0, 3, 3)});
+  const std::int64_t day = 1765000000000 / day_ms;
+  EXPECT_THAT(Reader(folder.path()).summary().level_days,
+              ElementsAre(LevelDay{day, 7, 3, 2, 3, 3}));
+}
+
 // A record of the first version, every turn on 4x4, is read as it is and
 // taken up to this game's version by the next turn kept, its tallies kept.
 TEST(Reader, ARecordOfTheFirstVersionReadsAsFourByFourBeforeAndAfterItsUpgrade) {

@@ -2,6 +2,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <libintl.h>
+
+#include <clocale>
+#include <cstdlib>
+
+#include "core/translation.h"
 
 namespace quemira::controls {
 namespace {
@@ -74,6 +80,31 @@ TEST(RecordPage, EveryBoardSizeGetsAMapNamedBySizeWithTheKeyToTheNext) {
   EXPECT_EQ(page.unavailable, "记录关了");
 }
 
+TEST(RecordPage, EnglishCountsOneTurnAndMoreTurnsInTheirOwnForms) {
+  ASSERT_NE(std::setlocale(LC_ALL, "en_US.UTF-8"), nullptr) << "scripts/install-deps makes it";
+  unsetenv("LANGUAGE");
+  bindtextdomain(core::text_domain, QUEMIRA_CATALOGUES);
+  bind_textdomain_codeset(core::text_domain, "UTF-8");
+  record::Summary summary;
+  summary.by_day = true;
+  summary.points = {{"2026-12-01", 1, 1, 900}};
+  summary.maps = {{4, 4, 1, std::vector<record::CellTally>(16)},
+                  {2, 2, 2, std::vector<record::CellTally>(4)}};
+  const RecordPage one = record_page(summary);
+  summary.points[0].turns = 2;
+  const RecordPage two = record_page(summary);
+  std::setlocale(LC_ALL, "C");
+
+  EXPECT_EQ(one.share_right.turns_top_label, "1 turn");
+  EXPECT_EQ(two.share_right.turns_top_label, "2 turns");
+  EXPECT_EQ(one.maps[0].size_label,
+            "4\xa1\xc1"
+            "4 board: 1 turn in the period shown");
+  EXPECT_EQ(one.maps[1].size_label,
+            "2\xa1\xc1"
+            "2 board: 2 turns in the period shown");
+}
+
 // Rows go down and columns across, on boards that are not square above
 // all, and every map stays inside its area.
 TEST(RecordPage, MapCellsStandRowByRowInsideTheMapsArea) {
@@ -85,7 +116,7 @@ TEST(RecordPage, MapCellsStandRowByRowInsideTheMapsArea) {
     std::size_t index;
     int row, column;
   } cases[] = {
-      {2, 3, 1, 0, 1}, {2, 3, 3, 1, 0}, {2, 3, 5, 1, 2}, {3, 2, 1, 0, 1},
+      {2, 3, 1, 0, 1}, {2, 3, 3, 1, 0},  {2, 3, 5, 1, 2},  {3, 2, 1, 0, 1},
       {3, 2, 2, 1, 0}, {5, 6, 11, 1, 5}, {6, 5, 29, 5, 4}, {2, 2, 3, 1, 1},
   };
   for (const auto& c : cases) {

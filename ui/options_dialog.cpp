@@ -13,11 +13,11 @@
 #include <string>
 
 #include "controls/layout.h"
-#include "core/encoding.h"
 #include "core/translation.h"
 #include "ui/colours.h"
 #include "ui/fonts.h"
 #include "ui/held_keys.h"
+#include "ui/toolkit_text.h"
 
 namespace quemira::ui {
 
@@ -32,25 +32,22 @@ constexpr int gap = 8;
 constexpr int button_width = 88;
 constexpr int button_height = 26;
 
-// The toolkit draws UTF-8.
-std::string utf8(const core::Text& text) { return core::utf8_from_text(text); }
-
 class OptionsWindow : public Fl_Window, public KeysOncePerPress {
  public:
   OptionsWindow(controls::MainWindow& window, double scale)
       : Fl_Window(1, 1), window_(window), scale_(scale) {
-    copy_label(utf8(core::translated(u8"选项")).c_str());
+    copy_label(toolkit_text(core::translated(u8"选项")).c_str());
     color(colours::button_face);
     const int font_size = at_scale(default_gui_font_size);
     fl_font(fonts().default_face, font_size);
     const std::string texts[] = {
-        utf8(core::translated(u8"猜错后显示图片原来的位置")),
-        utf8(core::translated(u8"看图时间（秒）：刷新后到时自动开始猜图，0 为不用")),
-        utf8(core::translated(u8"图片保持原来的比例，不拉伸")),
-        utf8(core::translated(u8"一轮接一轮：启动时就刷新，关掉结果框后自动刷新")),
-        window_.record_kept
-            ? utf8(core::translated(u8"以前猜错的图片多出现"))
-            : utf8(core::translated(u8"以前猜错的图片多出现（没有训练记录，现在不起作用）")),
+        toolkit_text(core::translated(u8"猜错后显示图片原来的位置")),
+        toolkit_text(core::translated(u8"看图时间（秒）：刷新后到时自动开始猜图，0 为不用")),
+        toolkit_text(core::translated(u8"图片保持原来的比例，不拉伸")),
+        toolkit_text(core::translated(u8"一轮接一轮：启动时就刷新，关掉结果框后自动刷新")),
+        window_.record_kept ? toolkit_text(core::translated(u8"以前猜错的图片多出现"))
+                            : toolkit_text(core::translated(
+                                  u8"以前猜错的图片多出现（没有训练记录，现在不起作用）")),
     };
     int text_width = 0;
     for (const std::string& text : texts)
@@ -85,7 +82,7 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
     top += at_scale(margin) / 2;
     auto* close = new Fl_Return_Button(width - at_scale(margin) - at_scale(button_width), top,
                                        at_scale(button_width), at_scale(button_height));
-    close->copy_label(utf8(core::translated(u8"关闭")).c_str());
+    close->copy_label(toolkit_text(core::translated(u8"关闭")).c_str());
     text_look(*close);
     close->callback([](Fl_Widget*, void* dialog) { static_cast<Fl_Window*>(dialog)->hide(); },
                     this);

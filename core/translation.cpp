@@ -33,7 +33,8 @@ Text translated(const char8_t* message) {
 
 Text counted_form(const char8_t* message, std::int64_t count) {
   const auto key = reinterpret_cast<const char*>(message);
-  // A count beyond what the catalogues' rules take reads in the form of many.
+  // The plural rules take no sign: a negative count reads in the form of
+  // many, "-1 turns".
   const unsigned long form_count =
       count < 0 ? static_cast<unsigned long>(std::numeric_limits<long>::max())
                 : static_cast<unsigned long>(count);
@@ -55,20 +56,18 @@ Text filled_in(std::string_view form, std::initializer_list<Filling> fillings) {
       ++i;
       continue;
     }
-    // %d, or %N$d with N counted from 1.
-    std::size_t at = i + 1, position = 0;
-    while (at < form.size() && is_digit(form[at]) && position < fillings.size() + 1)
-      position = position * 10 + static_cast<std::size_t>(form[at++] - '0');
-    const bool numbered = at > i + 1 && at < form.size() && form[at] == '$';
-    if (numbered) ++at;
-    if (at > i + 1 && !numbered) at = i + 1;
-    if (at < form.size() && is_placeholder_letter(form[at])) {
-      const std::size_t index = numbered ? position - 1 : next++;
-      if ((!numbered || position > 0) && index < fillings.size()) {
-        filled += fillings.begin()[index].text;
-        i = at;
-        continue;
-      }
+    // %d, or %N$d with N counted from 1 (a %0$d matches no filling).
+    std::size_t letter = i + 1, position = 0;
+    while (letter < form.size() && is_digit(form[letter]) && position <= fillings.size())
+      position = position * 10 + static_cast<std::size_t>(form[letter++] - '0');
+    const bool numbered = letter > i + 1 && letter < form.size() && form[letter] == '$';
+    letter = numbered ? letter + 1 : i + 1;
+    const std::size_t index = numbered ? position - 1 : next;
+    if (letter < form.size() && is_placeholder_letter(form[letter]) && index < fillings.size()) {
+      filled += fillings.begin()[index].text;
+      if (!numbered) ++next;
+      i = letter;
+      continue;
     }
     filled += form[i];
   }

@@ -61,10 +61,10 @@ int main(int argc, char** argv) {
   const std::optional<std::string> record_file = app::record_file();
   if (options.export_record) return app::export_record(record_file);
   const std::optional<std::string> settings = app::settings_file();
-  app::StartingRoot start = options.pictures
-                                ? app::StartingRoot{library::root_named_by_player(*options.pictures),
-                                                    std::nullopt}
-                                : app::root_at_start(settings);
+  app::StartingRoot start =
+      options.pictures
+          ? app::StartingRoot{library::root_named_by_player(*options.pictures), std::nullopt}
+          : app::root_at_start(settings);
   app::end_with_fatal_box_when_out_of_memory();
   Fl::fatal = window_not_created;
   Fl::background(picture::button_face.red, picture::button_face.green, picture::button_face.blue);

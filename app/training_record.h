@@ -32,6 +32,9 @@ core::Text record_unreadable(const record::ReadFailure& failure);
 class RecordKeeping {
  public:
   RecordKeeping(record::Keeper& keeper, game::GameState& state, controls::MainWindow& window);
+  // The handlers it binds hold it where it stands.
+  RecordKeeping(const RecordKeeping&) = delete;
+  RecordKeeping& operator=(const RecordKeeping&) = delete;
 
   // Shows what the record has to tell, if anything.
   void tell();

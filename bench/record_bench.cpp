@@ -166,8 +166,10 @@ std::string window_queries(const std::string& path) {
   sqlite3_stmt* days = nullptr;
   sqlite3_prepare_v2(db, "SELECT day, turns FROM days ORDER BY day DESC LIMIT 60", -1, &days,
                      nullptr);
+  long long first_day = 0;
   while (sqlite3_step(days) == SQLITE_ROW) {
     const long long day = sqlite3_column_int64(days, 0), n = sqlite3_column_int64(days, 1);
+    first_day = day;
     sql +=
         "SELECT avg(answer_ms) FROM (SELECT answer_ms FROM turns WHERE started_at / 86400000 = " +
         std::to_string(day) + " AND outcome < 2 ORDER BY answer_ms LIMIT " +
@@ -175,8 +177,10 @@ std::string window_queries(const std::string& path) {
   }
   sqlite3_finalize(days);
   sqlite3_close(db);
-  return sql +
-         "SELECT answer, turns, right FROM cells;\n"
+  return sql + "SELECT rows, columns, sum(turns) FROM day_sizes WHERE day >= " +
+         std::to_string(first_day) +
+         " GROUP BY rows, columns;\n"
+         "SELECT rows, columns, answer, turns, right FROM board_cells ORDER BY rows, columns;\n"
          "SELECT path, sum(misses) AS m FROM pictures WHERE misses > 0 GROUP BY path "
          "ORDER BY m DESC, min(id) LIMIT 8;\n"
          "COMMIT;\n";
@@ -218,16 +222,19 @@ int main(int argc, char** argv) {
       "does); the first turn of a run, which begins the log, %.3f ms on the clock, "
       "%.3f ms of processor time:\n",
       confirms, with.wall_ms[0], with.cpu_ms[0]);
+  // The worst of each side stands on its own: a difference of two maxima
+  // would hide a slow turn behind one slow turn without recording.
   for (const auto& [name, without_ms, with_ms] :
        {std::tuple{"on the clock", without.wall_ms, with.wall_ms},
         std::tuple{"processor time", without.cpu_ms, with.cpu_ms}}) {
     const Spread off = spread_of(without_ms), on = spread_of(with_ms);
     std::printf(
-        "  %s: without recording median %.3f, 99th %.3f, worst %.3f ms; with recording median "
-        "%.3f, 99th %.3f, worst %.3f ms\n"
-        "    added: median %.3f ms, 99th %.3f ms, worst %.3f ms (goal at most 1 ms at the worst)\n",
+        "  %s: without recording median %.3f, 99th %.3f, worst %.3f ms\n"
+        "    with recording median %.3f, 99th %.3f, worst %.3f ms (goal: worst with recording "
+        "at most 1 ms)\n"
+        "    added at the median %.3f ms, at the 99th %.3f ms\n",
         name, off.median_ms, off.p99_ms, off.worst_ms, on.median_ms, on.p99_ms, on.worst_ms,
-        on.median_ms - off.median_ms, on.p99_ms - off.p99_ms, on.worst_ms - off.worst_ms);
+        on.median_ms - off.median_ms, on.p99_ms - off.p99_ms);
   }
 
   std::vector<double> window_ms;

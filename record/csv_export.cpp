@@ -12,7 +12,8 @@ namespace quemira::record {
 
 namespace {
 
-constexpr std::string_view header = "time,folder,picture,answer,guess,result,look_ms,answer_ms,rows,columns\r\n";
+constexpr std::string_view header =
+    "time,folder,picture,answer,guess,result,look_ms,answer_ms,rows,columns\r\n";
 
 // The length of the valid UTF-8 sequence at the start of `bytes`, or 0.
 std::size_t utf8_sequence(std::string_view bytes) {
@@ -51,8 +52,9 @@ std::optional<std::string> utf8_from_code_page_936(std::string_view bytes) {
   std::size_t in_left = bytes.size();
   char* out = utf8.data();
   std::size_t out_left = utf8.size();
-  const bool whole = iconv(converter, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1) &&
-                     iconv(converter, nullptr, nullptr, &out, &out_left) != static_cast<std::size_t>(-1);
+  const bool whole =
+      iconv(converter, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1) &&
+      iconv(converter, nullptr, nullptr, &out, &out_left) != static_cast<std::size_t>(-1);
   iconv_close(converter);
   if (!whole) return std::nullopt;
   utf8.resize(utf8.size() - out_left);

@@ -116,11 +116,10 @@ struct Keeper::Connection {
     // Committed turns survive the game being killed; synchronous=NORMAL
     // risks only the last ones on a power cut, never the file.
     switch_to_write_ahead_log();
-    // A log that grew while a checkpoint could not catch up is cut back to
-    // this size once it starts over.
-    db.run(
-        "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; "
-        "PRAGMA journal_size_limit=4194304;");
+    // NOTE: no journal_size_limit. Truncating a log of megabytes would cost
+    // a Confirm milliseconds; the log starts over from its beginning once a
+    // checkpoint has copied it all, and is cut at the end of a run.
+    db.run("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;");
     // The log is checkpointed when it has grown, not by a count of turns:
     // turns of a large record write more pages.
     sqlite3_wal_hook(

@@ -127,8 +127,8 @@ std::unique_ptr<Database> open_for_reading(const std::string& path, std::int64_t
   } catch (const DatabaseError& error) {
     if (error.code() != SQLITE_CANTOPEN && error.code() != SQLITE_READONLY) throw;
   }
-  auto db = std::make_unique<Database>(immutable_uri(path),
-                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI);
+  auto db = std::make_unique<Database>(
+      immutable_uri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI);
   version = db->number("PRAGMA user_version");
   return db;
 }

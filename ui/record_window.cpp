@@ -194,8 +194,8 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
     fl_color(colours::black);
     for (int column = 0; column < map.columns; ++column) {
       const controls::Rect cell = controls::map_cell(map.rows, map.columns, column);
-      fl_draw(std::string(1, static_cast<char>('1' + column)).c_str(), at(cell.x),
-              at(cell.y - 16), at(cell.w), at(14), FL_ALIGN_CENTER);
+      fl_draw(std::string(1, static_cast<char>('1' + column)).c_str(), at(cell.x), at(cell.y - 16),
+              at(cell.w), at(14), FL_ALIGN_CENTER);
     }
     for (int row = 0; row < map.rows; ++row) {
       const controls::Rect cell = controls::map_cell(map.rows, map.columns, row * map.columns);

@@ -6,9 +6,11 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/tests/desktop.h"
+#include "record/keeper.h"
 
 // The training record as a player meets it: turns kept across runs and
 // exported, a game killed with its result box open, the record window.
@@ -177,6 +179,55 @@ TEST_F(Record, AnUnwritableRecordIsToldAfterTheResultAndInTheRecordWindow) {
   const Screenshot shot = read_png(path).value_or(Screenshot{});
   EXPECT_GE(shot.count(0, 0, shot.width, shot.height / 8, Rgb{190, 20, 20}), 20)
       << "the record window does not say the record is off";
+  game_->key("Escape");
+  quit();
+}
+
+// A record of 72 missed turns on 6x6 and 12 on 2x3: the map is drawn for
+// 6x6, played most, and Space goes to 2x3 and back. Every cell was missed
+// each time, so each is drawn in the map's deepest red.
+TEST_F(Record, TheMapShowsTheSizePlayedMostAndSpaceTheNext) {
+  {
+    record::Keeper keeper(record_file().string());
+    for (const auto [rows, columns, turns] : {std::tuple{6, 6, 72}, std::tuple{2, 3, 12}})
+      for (int i = 0; i < turns; ++i) {
+        record::Turn turn;
+        turn.started_at_ms = 1'765'000'000'000 + i;
+        turn.folder = "/p/";
+        turn.picture = "/p/a.jpg";
+        const int cell = i % (rows * columns);
+        turn.answer = {static_cast<char>('A' + cell / columns),
+                       static_cast<char>('1' + cell % columns)};
+        turn.guess = "A1";
+        turn.outcome = record::Outcome::wrong;
+        turn.rows = rows;
+        turn.columns = columns;
+        keeper.keep(turn);
+      }
+  }
+  start_game();
+  game_->key("F2");
+  const std::string record_window = window_named(record_title);
+  ASSERT_FALSE(record_window.empty()) << "F2 opened no record window";
+  const auto deep_red_in_map = [&](const std::string& name) {
+    const std::string path = (folder_.path / (name + ".png")).string();
+    std::system(("import -window " + record_window + " " + path).c_str());
+    const Screenshot shot = read_png(path).value_or(Screenshot{});
+    // The map's part of the window at scale 1.
+    return shot.width < 780 ? -1 : shot.count(500, 64, 264, 220, Rgb{255, 70, 50});
+  };
+  const int six_by_six = deep_red_in_map("map-first");
+  game_->key("space");
+  const int two_by_three = deep_red_in_map("map-next");
+  game_->key("space");
+  const int again = deep_red_in_map("map-again");
+  // 36 cells of 26 pixels a side, and 6 of 40, each less its white frame
+  // and the share written in it.
+  EXPECT_GT(six_by_six, 36 * 20 * 20);
+  EXPECT_LE(six_by_six, 36 * 24 * 24);
+  EXPECT_GT(two_by_three, 6 * 34 * 34);
+  EXPECT_LE(two_by_three, 6 * 38 * 38);
+  EXPECT_EQ(again, six_by_six);
   game_->key("Escape");
   quit();
 }

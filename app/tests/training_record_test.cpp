@@ -83,9 +83,9 @@ TEST(TrainingRecord, AnUnwritableRecordIsToldOnceAfterTheResultBox) {
 TEST(TrainingRecord, EachCauseHasItsOwnWords) {
   using Cause = record::KeepEvent::Cause;
   std::vector<core::Text> told;
-  for (const Cause cause : {Cause::newer, Cause::folder_in_the_way, Cause::not_a_file,
-                            Cause::read_only, Cause::file_read_only, Cause::disk_full,
-                            Cause::disk_error}) {
+  for (const Cause cause :
+       {Cause::newer, Cause::folder_in_the_way, Cause::not_a_file, Cause::read_only,
+        Cause::file_read_only, Cause::disk_full, Cause::disk_error}) {
     const core::Text words =
         record_notice({record::KeepEvent::Kind::stopped, cause, {}, SQLITE_IOERR, 0});
     EXPECT_EQ(std::count(told.begin(), told.end(), words), 0) << words;

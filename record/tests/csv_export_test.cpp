@@ -29,8 +29,8 @@ TEST(CsvExport, FieldsAreQuotedOnlyWhereNeededAndNamesAreValidUtf8) {
       {"@me.jpg", "'@me.jpg"},
   };
   for (const auto& c : cases) {
-    const KeptTurn turn{
-        1'765'000'000'123, "/p/", c.picture, "C2", "B3", Outcome::wrong, 700, 1200, 3, 4};
+    const KeptTurn turn{1'765'000'000'123, "/p/", c.picture, "C2", "B3",
+                        Outcome::wrong,    700,   1200,      3,    4};
     EXPECT_EQ(csv_line(turn),
               "2025-12-06T05:46:40.123Z,/p/," + c.field + ",C2,B3,wrong,700,1200,3,4\r\n");
   }

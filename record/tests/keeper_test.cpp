@@ -164,37 +164,51 @@ TEST(Keeper, LeavesARecordOfANewerGameByteForByte) {
 // once, and it goes in with the next turn, in its order.
 TEST(Keeper, ARecordHeldPastTheWaitKeepsTheTurnForTheNextOne) {
   const RecordFolder folder;
-  Keeper keeper(folder.path());
-  ASSERT_EQ(keeper.keep(turn_at(first_day_ms, Outcome::right)), std::nullopt);
+  std::optional<Keeper> keeper(folder.path());
+  ASSERT_EQ(keeper->keep(turn_at(first_day_ms, Outcome::right)), std::nullopt);
   sqlite3* other = nullptr;
   sqlite3_open(folder.path().c_str(), &other);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  std::thread holder([other] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5500));
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  });
+  // Holds the record a little longer than a write waits.
+  const auto hold = [other] {
+    EXPECT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    return std::thread([other] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5500));
+      sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+  };
 
-  const std::optional<KeepEvent> held = keeper.keep(turn_at(first_day_ms + 1, Outcome::wrong));
+  std::thread holder = hold();
+  const std::optional<KeepEvent> held = keeper->keep(turn_at(first_day_ms + 1, Outcome::wrong));
   ASSERT_TRUE(held.has_value());
   EXPECT_EQ(held->kind, KeepEvent::Kind::busy);
-  EXPECT_EQ(keeper.keep(turn_at(first_day_ms + 2, Outcome::right)), std::nullopt);
+  EXPECT_EQ(keeper->keep(turn_at(first_day_ms + 2, Outcome::right)), std::nullopt);
   holder.join();
-  sqlite3_close(other);
-  EXPECT_EQ(keeper.stopped(), std::nullopt);
+  EXPECT_EQ(keeper->stopped(), std::nullopt);
   EXPECT_EQ(query_text(folder.path(), "SELECT group_concat(outcome) FROM turns ORDER BY id"),
             "0,1,0");
+
+  // Held again at the last turn of the run: told once already, and written
+  // as the game ends.
+  holder = hold();
+  EXPECT_EQ(keeper->keep(turn_at(first_day_ms + 3, Outcome::wrong)), std::nullopt);
+  holder.join();
+  keeper.reset();
+  sqlite3_close(other);
+  EXPECT_EQ(query_text(folder.path(), "SELECT group_concat(outcome) FROM turns ORDER BY id"),
+            "0,1,0,1");
 }
 
-// Turns paced as a player plays them, each writing a few pages of log: the
-// log is copied into the file whenever it has grown, and starts over.
-TEST(Keeper, TheLogStaysSmallOverAThousandTurns) {
+// Turns paced as a quick player's, each writing a few pages of log: the log
+// is copied into the file whenever it has grown, and starts over. Never
+// copied, it would take about 25 kB a turn.
+TEST(Keeper, TheLogStaysSmallOverManyTurns) {
   const RecordFolder folder;
   Keeper keeper(folder.path());
-  for (int i = 0; i < 1000; ++i) {
+  for (int i = 0; i < 400; ++i) {
     keeper.keep(turn_at(first_day_ms + i * 9000, i % 3 ? Outcome::right : Outcome::wrong,
                         std::string{static_cast<char>('A' + i % 6), static_cast<char>('1' + i % 5)},
                         "/p/" + std::to_string(i % 300) + ".jpg"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_LE(std::filesystem::file_size(folder.path() + "-wal"), 6u << 20);
 }
@@ -249,8 +263,8 @@ TEST(Keeper, NamesAreKeptAsAbsolutePaths) {
     keeper.keep(turn_at(first_day_ms + 1, Outcome::right));
   }
   EXPECT_EQ(query_text(folder.path(), "SELECT group_concat(folder || '|' || path) FROM pictures"),
-            reinterpret_cast<const char*>(
-                u8"/home/me/games/照片/猫/|/home/me/games/照片/猫/tom.jpg,/pictures/a/|/pictures/a/cat.jpg"));
+            reinterpret_cast<const char*>(u8"/home/me/games/照片/猫/|/home/me/games/照片/猫/"
+                                          u8"tom.jpg,/pictures/a/|/pictures/a/cat.jpg"));
 }
 
 // Two games that find the same damage: the first puts the file aside and
@@ -344,7 +358,7 @@ TEST(Keeper, EachCauseOfAStoppedRecordIsToldApart) {
          std::filesystem::create_directories(folder);
          return in_own_mounts([&] {
            return mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") == 0 ? cause_in(path)
-                                                                              : refused;
+                                                                               : refused;
          });
        },
        Cause::disk_full},

@@ -103,6 +103,20 @@ TEST(Reader, ManyDaysAreReadPerDayOverTheLastSixtyDaysOfPlay) {
   EXPECT_EQ(summary.most_missed[0].misses, 70);
 }
 
+// Days take over from blocks of ten at five days of play, not after them.
+TEST(Reader, FiveDaysOfPlayAreShownByDayAndFourInBlocks) {
+  for (const auto& [days, by_day] : {std::pair{4, false}, std::pair{5, true}}) {
+    const RecordFolder folder;
+    std::vector<Turn> turns;
+    for (int d = 0; d < days; ++d)
+      turns.push_back(turn_at(first_day_ms + d * day_ms, Outcome::right));
+    keep_all(folder.path(), turns);
+    const Summary summary = Reader(folder.path()).summary();
+    EXPECT_EQ(summary.by_day, by_day) << days << " days";
+    EXPECT_EQ(summary.points.size(), by_day ? 5u : 1u) << days << " days";
+  }
+}
+
 TEST(Reader, BlocksOfTenFollowTheConfirmedTurnsAndShowTheLastSixty) {
   const RecordFolder folder;
   std::vector<Turn> turns;
@@ -217,6 +231,17 @@ TEST(Reader, ARecordOfTheFirstVersionReadsAsFourByFourBeforeAndAfterItsUpgrade) 
             "4x4,4x4,2x3");
 }
 
+// A picture named relative to the game's folder, as a relative folder on the
+// command line names it, is found under its absolute name.
+TEST(Reader, RecentOutcomesOfAPictureNamedRelativeToTheGamesFolder) {
+  const RecordFolder folder;
+  keep_all(folder.path(), {turn_at(first_day_ms, Outcome::wrong, "A1", "rel/cat.jpg")});
+  EXPECT_EQ(query_text(folder.path(), "SELECT path FROM pictures"),
+            current_folder() + "/rel/cat.jpg");
+  EXPECT_THAT(Reader(folder.path()).recent_outcomes({"rel/cat.jpg", "./rel/cat.jpg"}, 3),
+              ElementsAre(ElementsAre(false), ElementsAre(false)));
+}
+
 TEST(Reader, RecentOutcomesOfEachPictureNewestFirst) {
   const RecordFolder folder;
   keep_all(folder.path(), {turn_at(first_day_ms, Outcome::wrong, "A1", "/p/cat.jpg"),
@@ -270,8 +295,8 @@ TEST(Reader, ARecordThatCannotBeReadSaysWhy) {
       {"a record another user may not read",
        [&](const std::string& path) {
          keep_all(path, {turn_at(first_day_ms, Outcome::right)});
-         std::filesystem::permissions(path, std::filesystem::perms::owner_read |
-                                                std::filesystem::perms::owner_write);
+         std::filesystem::permissions(
+             path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
          for (std::string at = std::filesystem::path(path).parent_path(); at.size() > 1;
               at = at.substr(0, at.rfind('/')))
            std::filesystem::permissions(at, std::filesystem::perms::all);
@@ -295,8 +320,8 @@ TEST(Reader, ARecordThatCannotBeReadSaysWhy) {
 // record is read as it stands in the file.
 TEST(Reader, ARecordInAFolderThatCannotBeWrittenIsRead) {
   const RecordFolder folder;
-  keep_all(folder.path(), {turn_at(first_day_ms, Outcome::right),
-                           turn_at(first_day_ms + 1, Outcome::wrong)});
+  keep_all(folder.path(),
+           {turn_at(first_day_ms, Outcome::right), turn_at(first_day_ms + 1, Outcome::wrong)});
   ASSERT_FALSE(std::filesystem::exists(folder.path() + "-shm"));
   const int read = in_own_mounts([&] {
     if (!mount_read_only(std::filesystem::path(folder.path()).parent_path())) return refused;

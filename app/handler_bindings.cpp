@@ -124,10 +124,18 @@ void bind_handlers(library::PictureRoot& root, const std::optional<std::string>&
     window.refresh_button.clicked();
   };
   fit_pictures(window);
-  window.options_changed = [&] {
+  window.level_board = [&state]() -> controls::MainWindow::LevelBoard {
+    const game::Level& level = game::level_at(state.level.level);
+    return {level.board, level.look_seconds};
+  };
+  // The options as this game last wrote or read them, so that a change
+  // writes its own lines alone.
+  window.options_changed = [&, remembered = std::make_shared<controls::Options>(window.options)] {
     fit_pictures(window);
     if (window.options.look_seconds == 0) game::stop_look_time(state, window);
-    if (settings) remember_options(*settings, window.options);
+    // What could not be written is tried again with the next change.
+    if (!settings || remember_options(*settings, *remembered, window.options))
+      *remembered = window.options;
   };
 }
 

@@ -1,6 +1,7 @@
 #include <FL/Fl.H>
 
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -11,9 +12,11 @@
 #include "app/out_of_memory.h"
 #include "app/settings.h"
 #include "app/training_record.h"
+#include "controls/layout.h"
 #include "controls/main_window.h"
 #include "controls/record_page.h"
 #include "controls/scale.h"
+#include "core/encoding.h"
 #include "core/fatal_error.h"
 #include "core/platform.h"
 #include "core/translation.h"
@@ -44,13 +47,25 @@ using namespace quemira;
                     "start-up: main window: " + reason);
 }
 
-// The scale the player asked for, else the one the desktop draws at.
+// The scale the player asked for, else the one the desktop draws at, or the
+// largest quarter below it at which the window fits the screen: a window
+// taller than the screen hides its last row and its buttons. Lowered, it is
+// said once on standard error.
 double start_scale(const app::Options& options) {
   const char* gdk_scale = std::getenv("GDK_SCALE");
   const std::optional<std::string> xft_dpi = ui::xft_dpi();
-  return controls::start_scale(
+  const double asked = controls::start_scale(
       {options.scale, gdk_scale ? std::optional<std::string_view>(gdk_scale) : std::nullopt,
        xft_dpi});
+  const double fitting = controls::fitting_scale(
+      asked, {controls::layout::width, controls::layout::height}, ui::room_for_a_window());
+  if (fitting < asked) {
+    const core::Text said =
+        core::translated(u8"窗口按 %g 倍放不下屏幕，改按 %g 倍", asked, fitting);
+    const std::string shown = core::utf8_from_text(core::concat("quemira: ", said, "\n"));
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
+  }
+  return fitting;
 }
 
 }  // namespace
@@ -61,10 +76,11 @@ int main(int argc, char** argv) {
   const std::optional<std::string> record_file = app::record_file();
   if (options.export_record) return app::export_record(record_file);
   const std::optional<std::string> settings = app::settings_file();
-  app::StartingRoot start =
-      options.pictures
-          ? app::StartingRoot{library::root_named_by_player(*options.pictures), std::nullopt}
-          : app::root_at_start(settings);
+  const std::optional<core::Text> settings_notice = app::unreadable_settings_notice(settings);
+  app::StartingRoot start = options.pictures
+                                ? app::StartingRoot{library::root_named_by_player(*options.pictures),
+                                                    std::nullopt}
+                                : app::root_at_start(settings);
   app::end_with_fatal_box_when_out_of_memory();
   Fl::fatal = window_not_created;
   Fl::background(picture::button_face.red, picture::button_face.green, picture::button_face.blue);
@@ -109,6 +125,9 @@ int main(int argc, char** argv) {
   ui::follow_held_keys();
   if (start.notice)
     core::platform().message_box(core::translated(u8"图片文件夹"), *start.notice,
+                                 core::BoxIcon::none);
+  if (settings_notice)
+    core::platform().message_box(core::translated(u8"设置"), *settings_notice,
                                  core::BoxIcon::none);
   if (window.options.quick_rounds) window.refresh_button.clicked();
 

@@ -2,13 +2,15 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <strings.h>
 
 #include <cstdio>
 #include <string_view>
 
-#include "app/settings_store.h"
 #include "core/encoding.h"
 #include "core/open_path.h"
+#include "core/settings_file.h"
+#include "core/xdg_places.h"
 #include "core/translation.h"
 
 namespace quemira::app {
@@ -26,12 +28,9 @@ void complain(const core::Text& text) {
 }  // namespace
 
 std::optional<std::string> settings_file(const char* config_home, const char* home) {
-  constexpr std::string_view place = "/quemira/settings";
-  // A relative path in the variable is no place at all, as for every program
-  // that keeps its settings there.
-  if (config_home != nullptr && config_home[0] == '/') return std::string(config_home) += place;
-  if (home != nullptr && home[0] == '/') return (std::string(home) += "/.config") += place;
-  return std::nullopt;
+  std::optional<std::string> file = core::config_home(config_home, home);
+  if (file) *file += "/quemira/settings";
+  return file;
 }
 
 std::optional<std::string> settings_file() {
@@ -39,14 +38,16 @@ std::optional<std::string> settings_file() {
 }
 
 std::optional<core::Text> remembered_folder(const std::string& settings) {
-  const std::optional<std::string> folder = Settings(settings).value(folder_key);
-  if (!folder || !folder->starts_with('/')) return std::nullopt;
+  const std::optional<std::string> folder = core::SettingsFile(settings).value(folder_key);
+  // No path holds a NUL.
+  if (!folder || !folder->starts_with('/') || folder->find('\0') != std::string::npos)
+    return std::nullopt;
   return core::text_from_name(*folder);
 }
 
 bool remember_folder(const std::string& settings, const core::Text& folder) {
   const std::optional<std::string> problem =
-      Settings(settings).set(folder_key, core::utf8_from_text(folder));
+      core::SettingsFile(settings).set(folder_key, core::utf8_from_text(folder));
   if (!problem) return true;
   complain(core::concat(core::translated(u8"记不住这个图片文件夹，设置文件："),
                         core::text_from_utf8(settings).value_or("?"), ": ", *problem));
@@ -54,7 +55,7 @@ bool remember_folder(const std::string& settings, const core::Text& folder) {
 }
 
 controls::Options remembered_options(const std::string& settings) {
-  const Settings stored(settings);
+  const core::SettingsFile stored(settings);
   controls::Options options;
   for (const controls::OptionSetting& setting : controls::option_settings(options)) {
     const std::optional<std::string> value = stored.value(setting.key);
@@ -64,10 +65,10 @@ controls::Options remembered_options(const std::string& settings) {
   return options;
 }
 
-bool remember_options(const std::string& settings, const controls::Options& options) {
-  Settings stored(settings);
-  for (const controls::OptionSetting& setting : controls::option_settings(options)) {
-    if (stored.value(setting.key) == setting.value) continue;
+bool remember_options(const std::string& settings, const controls::Options& before,
+                      const controls::Options& after) {
+  core::SettingsFile stored(settings);
+  for (const controls::OptionSetting& setting : controls::changed_settings(before, after)) {
     const std::optional<std::string> problem = stored.set(setting.key, setting.value);
     if (!problem) continue;
     complain(core::concat(core::translated(u8"记不住选项，设置文件："),
@@ -77,8 +78,23 @@ bool remember_options(const std::string& settings, const controls::Options& opti
   return true;
 }
 
+std::optional<core::Text> unreadable_settings_notice(const std::optional<std::string>& settings) {
+  if (!settings) return std::nullopt;
+  const std::optional<std::string> problem = core::SettingsFile(*settings).unreadable();
+  if (!problem) return std::nullopt;
+  const core::Text told = core::translated(u8"设置文件读不了，游戏不会改它，这次也不记录训练：");
+  const core::Text file = core::text_from_name(*settings);
+  complain(core::concat(told, file, ": ", *problem));
+  return core::concat(told, "\n", file);
+}
+
 bool record_turned_off(const std::optional<std::string>& settings) {
-  return settings && Settings(*settings).value("record") == "off";
+  if (!settings) return false;
+  const core::SettingsFile stored(*settings);
+  // A file that may say record=off, and cannot be read, is taken to say it.
+  if (stored.unreadable()) return true;
+  const std::optional<std::string> value = stored.value("record");
+  return value && value->size() == 3 && strncasecmp(value->data(), "off", 3) == 0;
 }
 
 StartingRoot root_at_start(const std::optional<std::string>& settings) {

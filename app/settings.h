@@ -29,12 +29,21 @@ bool remember_folder(const std::string& settings, const core::Text& folder);
 // option whose line is missing or holds a value it does not take is off.
 controls::Options remembered_options(const std::string& settings);
 
-// Writes the line of every option whose line does not say its value yet,
-// keeping the other settings. When that cannot be done the memory alone is
-// lost: one line on standard error says why, and the result is false.
-bool remember_options(const std::string& settings, const controls::Options& options);
+// Writes the lines of the options changed from `before` to `after` alone,
+// keeping the other settings, so that another game's change of another
+// option stands. When that cannot be done the memory alone is lost: one
+// line on standard error says why, and the result is false.
+bool remember_options(const std::string& settings, const controls::Options& before,
+                      const controls::Options& after);
 
-// Whether the settings turn the training record off (`record=off`).
+// When a settings file is there and cannot be read, which the game then
+// leaves as it is and plays this run with no record: one line on standard
+// error says why, and the result is what to tell the player in a box.
+std::optional<core::Text> unreadable_settings_notice(const std::optional<std::string>& settings);
+
+// Whether the settings turn the training record off: `record=off` in any
+// letter case on the key's last line, or a settings file that cannot be
+// read, as it may say so.
 bool record_turned_off(const std::optional<std::string>& settings);
 
 // Where a run without --pictures plays from, and what to tell the player of

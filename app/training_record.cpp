@@ -8,16 +8,16 @@
 #include "core/encoding.h"
 #include "core/platform.h"
 #include "core/translation.h"
+#include "core/xdg_places.h"
 #include "record/csv_export.h"
 #include "record/reader.h"
 
 namespace quemira::app {
 
 std::optional<std::string> record_file(const char* state_home, const char* home) {
-  constexpr std::string_view place = "/quemira/record.sqlite3";
-  if (state_home != nullptr && state_home[0] == '/') return std::string(state_home) += place;
-  if (home != nullptr && home[0] == '/') return (std::string(home) += "/.local/state") += place;
-  return std::nullopt;
+  std::optional<std::string> file = core::state_home(state_home, home);
+  if (file) *file += "/quemira/record.sqlite3";
+  return file;
 }
 
 std::optional<std::string> record_file() {

@@ -69,6 +69,13 @@ class MainWindow {
   bool record_kept = false;
   std::function<void()> options_changed;
   std::function<void()> options_requested;
+  // With levels on, the board and the look time are the player's level's,
+  // which the options dialog shows in place of its own; the game tells them.
+  struct LevelBoard {
+    BoardSize board;
+    std::int32_t look_seconds = 0;
+  };
+  std::function<LevelBoard()> level_board;
 
   // When set, the player's next key press or click anywhere in the window
   // does this, once, in place of what it would do; Esc and Ctrl+Q still

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
+
+#include "core/translation.h"
 
 namespace quemira::controls {
 
@@ -9,19 +12,26 @@ namespace {
 
 constexpr std::string_view on = "on", off = "off";
 
-// The settings keys, named here alone.
-constexpr std::string_view look_key = "look_seconds";
-constexpr std::string_view board_key = "board";
-struct Switch {
-  std::string_view key;
-  bool Options::*option;
-};
-constexpr Switch switches[] = {
-    {"reveal", &Options::reveal},
-    {"missed_back", &Options::missed_back},
-    {"keep_proportions", &Options::keep_proportions},
-    {"quick_rounds", &Options::quick_rounds},
-    {"levels", &Options::levels},
+// Every option's key, named here alone, in the order of the dialog's rows.
+constexpr OptionKey keys[] = {
+    {"reveal", OptionKind::switched, &Options::reveal,
+     [](bool) { return core::translated(u8"猜错后显示图片原来的位置"); }},
+    {"look_seconds", OptionKind::look_seconds, nullptr,
+     [](bool) { return core::translated(u8"看图时间（秒）：刷新后到时自动开始猜图，0 为不用"); }},
+    {"keep_proportions", OptionKind::switched, &Options::keep_proportions,
+     [](bool) { return core::translated(u8"图片保持原来的比例，不拉伸"); }},
+    {"quick_rounds", OptionKind::switched, &Options::quick_rounds,
+     [](bool) { return core::translated(u8"一轮接一轮：启动时就刷新，关掉结果框后自动刷新"); }},
+    {"missed_back", OptionKind::switched, &Options::missed_back,
+     [](bool record_kept) {
+       return record_kept
+                  ? core::translated(u8"以前猜错的图片多出现")
+                  : core::translated(u8"以前猜错的图片多出现（没有训练记录，现在不起作用）");
+     }},
+    {"board", OptionKind::board_size, nullptr,
+     [](bool) { return core::translated(u8"棋盘大小（行×列）：下次刷新时换"); }},
+    {"levels", OptionKind::switched, &Options::levels,
+     [](bool) { return core::translated(u8"按等级训练"); }},
 };
 
 std::string on_off(bool value) { return std::string(value ? on : off); }
@@ -30,6 +40,14 @@ std::optional<bool> switched(std::string_view value) {
   if (value == on) return true;
   if (value == off) return false;
   return std::nullopt;
+}
+
+// A person writing the file may write "ON" or "3X4" and means the same.
+std::string lower_case(std::string_view value) {
+  std::string lower(value);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
 }
 
 std::optional<std::int32_t> look_time(std::string_view value) {
@@ -49,36 +67,61 @@ std::int32_t look_seconds_step(std::int32_t seconds, std::int32_t step) {
   return step > 0 ? least_look_seconds : 0;
 }
 
+std::span<const OptionKey> option_keys() { return keys; }
+
+std::string setting_value(const Options& options, const OptionKey& key) {
+  switch (key.kind) {
+    case OptionKind::switched:
+      return on_off(options.*key.switched_option);
+    case OptionKind::look_seconds:
+      return std::to_string(options.look_seconds);
+    case OptionKind::board_size:
+      return board_size_text(options.board);
+  }
+  return {};
+}
+
 std::vector<OptionSetting> option_settings(const Options& options) {
-  std::vector<OptionSetting> settings{
-      {std::string(look_key), std::to_string(options.look_seconds)},
-      {std::string(board_key), board_size_text(options.board)}};
-  for (const Switch& option : switches)
-    settings.push_back({std::string(option.key), on_off(options.*option.option)});
+  std::vector<OptionSetting> settings;
+  for (const OptionKey& key : keys)
+    settings.push_back({std::string(key.name), setting_value(options, key)});
   return settings;
 }
 
+std::vector<OptionSetting> changed_settings(const Options& before, const Options& after) {
+  const std::vector<OptionSetting> old = option_settings(before);
+  std::vector<OptionSetting> changed;
+  for (const OptionSetting& setting : option_settings(after))
+    if (std::find(old.begin(), old.end(), setting) == old.end()) changed.push_back(setting);
+  return changed;
+}
+
 std::optional<Options> with_setting(const Options& options, std::string_view key,
-                                    std::string_view value) {
+                                    std::string_view given) {
+  const auto found = std::find_if(std::begin(keys), std::end(keys),
+                                  [&](const OptionKey& each) { return each.name == key; });
+  if (found == std::end(keys)) return std::nullopt;
+  const std::string value = lower_case(given);
   Options changed = options;
-  if (key == look_key) {
-    const std::optional<std::int32_t> seconds = look_time(value);
-    if (!seconds) return std::nullopt;
-    changed.look_seconds = *seconds;
-    return changed;
-  }
-  if (key == board_key) {
-    const std::optional<BoardSize> size = board_size_from_text(value);
-    if (!size) return std::nullopt;
-    changed.board = *size;
-    return changed;
-  }
-  for (const Switch& option : switches) {
-    if (key != option.key) continue;
-    const std::optional<bool> value_on = switched(value);
-    if (!value_on) return std::nullopt;
-    changed.*option.option = *value_on;
-    return changed;
+  switch (found->kind) {
+    case OptionKind::switched: {
+      const std::optional<bool> value_on = switched(value);
+      if (!value_on) return std::nullopt;
+      changed.*found->switched_option = *value_on;
+      return changed;
+    }
+    case OptionKind::look_seconds: {
+      const std::optional<std::int32_t> seconds = look_time(value);
+      if (!seconds) return std::nullopt;
+      changed.look_seconds = *seconds;
+      return changed;
+    }
+    case OptionKind::board_size: {
+      const std::optional<BoardSize> size = board_size_from_text(value);
+      if (!size) return std::nullopt;
+      changed.board = *size;
+      return changed;
+    }
   }
   return std::nullopt;
 }

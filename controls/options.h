@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "controls/board_size.h"
+#include "core/text.h"
 
 namespace quemira::controls {
 
@@ -41,6 +43,30 @@ inline constexpr std::int32_t most_look_seconds = 60;
 // least turns it off and a step up from off turns it on at the least.
 std::int32_t look_seconds_step(std::int32_t seconds, std::int32_t step);
 
+// How an option's value is written in the settings file and changed in the
+// options dialog: "on" or "off" with a check box, seconds with a counter, a
+// board size such as "3x4" from a list.
+enum class OptionKind { switched, look_seconds, board_size };
+
+// One key of the settings file that holds an option.
+struct OptionKey {
+  std::string_view name;
+  OptionKind kind;
+  // The option a switch sets; none for the other kinds.
+  bool Options::*switched_option;
+  // The words of the option's row in the options dialog, in the player's
+  // language; whether the training record is kept, for an option that does
+  // nothing without it.
+  core::Text (*dialog_text)(bool record_kept);
+};
+
+// Every option's key, in the order of the dialog's rows. An option's default
+// is its value in Options{}.
+std::span<const OptionKey> option_keys();
+
+// The option's value as its settings line writes it.
+std::string setting_value(const Options& options, const OptionKey& key);
+
 // One option as a line of the settings file: "reveal=on", "look_seconds=5".
 struct OptionSetting {
   std::string key;
@@ -51,10 +77,14 @@ struct OptionSetting {
 // Every option's setting.
 std::vector<OptionSetting> option_settings(const Options& options);
 
+// The settings of the options that differ between the two, so that a change
+// writes its own lines alone and leaves what another game wrote of the rest.
+std::vector<OptionSetting> changed_settings(const Options& before, const Options& after);
+
 // The option a settings line sets, when the key is an option's and the value
 // one it takes ("on" or "off", a look time of 0 or 3 to 60, a board size such
-// as "3x4"); nothing for
-// another line, which leaves the option as it was.
+// as "3x4"), in any letter case; nothing for another line, which leaves the
+// option as it was.
 std::optional<Options> with_setting(const Options& options, std::string_view key,
                                     std::string_view value);
 

@@ -26,8 +26,8 @@ void PictureBox::set_fit(picture::Fit fit) {
   if (has_image_) set_picture(picture_);
 }
 
-void PictureBox::set_marked(bool marked) {
-  marked_ = marked;
+void PictureBox::set_mark(Mark mark) {
+  mark_ = mark;
   changed();
 }
 

@@ -39,10 +39,12 @@ class PictureBox : public Control {
   void set_fit(picture::Fit fit);
   picture::Fit fit() const { return fit_; }
 
-  // A thick frame around the box marks it for the player: where the picture
-  // just missed stood.
-  bool marked() const { return marked_; }
-  void set_marked(bool marked);
+  // A mark shows the player where a picture stood: a thick frame round the
+  // cell that was the answer, a thick dashed frame round the cell guessed
+  // instead. They differ in shape, not only in colour.
+  enum class Mark { none, answer, guess };
+  Mark mark() const { return mark_; }
+  void set_mark(Mark mark);
 
   // What the area inside the border shows now. A GIF starts playing the first
   // time its box is painted.
@@ -69,7 +71,7 @@ class PictureBox : public Control {
   picture::Rgb background_;
   picture::Resampling resampling_;
   picture::Fit fit_ = picture::Fit::stretch;
-  bool marked_ = false;
+  Mark mark_ = Mark::none;
   picture::Surface surface_;
   bool has_image_ = false;
   std::optional<picture::GifAnimation> animation_;

@@ -53,6 +53,17 @@ std::optional<double> scale_option(std::string_view text) {
   return scale;
 }
 
+double fitting_scale(double asked, WindowSize designed, WindowSize room) {
+  const auto fits = [&](double scale) {
+    return std::lround(designed.width * scale) <= room.width &&
+           std::lround(designed.height * scale) <= room.height;
+  };
+  if (fits(asked)) return asked;
+  double scale = scale_step(asked, -1);
+  while (scale > least_scale && !fits(scale)) scale = scale_step(scale, -1);
+  return scale;
+}
+
 double scale_step(double scale, int steps) {
   const double quarters = scale * 4;
   const double from = steps > 0 ? std::floor(quarters + 1e-9) : std::ceil(quarters - 1e-9);

@@ -21,6 +21,17 @@ struct ScaleRequests {
 
 double start_scale(const ScaleRequests& requests);
 
+// A window's width and height in pixels.
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+};
+
+// The largest quarter not above `asked` at which a window designed at
+// `designed` (its size at scale 1) fits the room, the least scale when none
+// does; `asked` itself when it fits.
+double fitting_scale(double asked, WindowSize designed, WindowSize room);
+
 // The scale that the text of a --scale option spells, when it lies within
 // the bounds.
 std::optional<double> scale_option(std::string_view text);

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string_view>
 
+#include "core/xdg_places.h"
+
 namespace quemira::core {
 
 namespace {
@@ -46,13 +48,8 @@ std::optional<std::string> user_dir(std::string_view line, std::string_view home
 
 std::optional<std::string> pictures_or_home(const char* config_home, const char* home) {
   const bool has_home = home != nullptr && home[0] == '/';
-  std::string config;
-  if (config_home != nullptr && config_home[0] == '/')
-    config = config_home;
-  else if (has_home)
-    config = std::string(home) + "/.config";
-  if (!config.empty()) {
-    std::ifstream file(config + "/user-dirs.dirs", std::ios::binary);
+  if (const std::optional<std::string> config = core::config_home(config_home, home)) {
+    std::ifstream file(*config + "/user-dirs.dirs", std::ios::binary);
     std::optional<std::string> pictures;
     // The last line for the folder counts, as for the desktop's own tools.
     for (std::string line; std::getline(file, line);)

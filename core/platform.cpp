@@ -2,15 +2,11 @@
 
 #include <chrono>
 
+#include "core/play_clock.h"
+
 namespace quemira::core {
 
 namespace {
-
-std::uint32_t monotonic_milliseconds() {
-  const auto since = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<std::uint32_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
-}
 
 std::int64_t system_clock_milliseconds() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -23,7 +19,7 @@ std::int64_t system_clock_milliseconds() {
 Platform& platform() {
   static Platform current{
       .message_box = [](const Text&, const Text&, BoxIcon) {},
-      .tick_count = monotonic_milliseconds,
+      .tick_count = [] { return play_clock().now(); },
       .wall_clock_ms = system_clock_milliseconds,
       .process_pending_events = [] {},
       .show_wait_cursor = [](bool) {},

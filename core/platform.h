@@ -15,7 +15,8 @@ enum class BoxIcon { none, stop };
 struct Platform {
   // A modal box with one OK button; returns when the player has closed it.
   std::function<void(const Text& title, const Text& text, BoxIcon icon)> message_box;
-  // Milliseconds since some fixed point, wrapping at 2^32.
+  // Milliseconds of play since some fixed point, wrapping at 2^32: the
+  // clock stands still while a dialog of the game is open.
   std::function<std::uint32_t()> tick_count;
   // Milliseconds since 1970-01-01 00:00 UTC, as the system clock says.
   std::function<std::int64_t()> wall_clock_ms;
@@ -24,7 +25,7 @@ struct Platform {
   // Shows the wait cursor over the program's windows while busy is true.
   std::function<void(bool busy)> show_wait_cursor;
   // Runs `due` once, from the event loop, after about that many
-  // milliseconds.
+  // milliseconds of play.
   std::function<void(std::uint32_t milliseconds, std::function<void()> due)> run_later;
 };
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/settings_store.h"
+#include "core/settings_file.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       pwrite(file, data, size, 0) != static_cast<ssize_t>(size))
     __builtin_trap();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const quemira::app::Settings settings("/proc/self/fd/" + std::to_string(file));
+  const quemira::core::SettingsFile settings("/proc/self/fd/" + std::to_string(file));
   for (const std::string_view key : {"pictures", "record"}) {
     const std::optional<std::string> value = settings.value(key);
     if (!value) continue;

@@ -84,8 +84,8 @@ void end_turn(GameState& state, record::Outcome outcome, std::int32_t level,
                      static_cast<std::int32_t>(round.asked.size())});
 }
 
-// The board again, as it stood for the turn just missed, with the answer's
-// cell marked.
+// The board again, as it stood for the turn just answered, with the
+// answer's cell framed and, when the guess named another, that cell crossed.
 void show_where_it_stood(const Round& round, controls::MainWindow& window) {
   window.target.hide();
   window.prompt.hide();
@@ -93,7 +93,20 @@ void show_where_it_stood(const Round& round, controls::MainWindow& window) {
   for (controls::PictureBox& cell : window.cells) cell.show();
   for (controls::Label& digit : window.column_names) digit.show();
   for (controls::Label& letter : window.row_names) letter.show();
-  window.cells[static_cast<std::size_t>(round.answer_cell - 1)].set_marked(true);
+  const std::int32_t guessed = (round.guess_row - 1) * round.size.columns + round.guess_column;
+  using Mark = controls::PictureBox::Mark;
+  window.cells[static_cast<std::size_t>(guessed - 1)].set_mark(Mark::guess);
+  window.cells[static_cast<std::size_t>(round.answer_cell - 1)].set_mark(Mark::answer);
+}
+
+// Back from the board shown after an answer to the question view.
+void hide_where_it_stood(controls::MainWindow& window) {
+  window.prompt.show();
+  for (controls::PictureBox& cell : window.cells) cell.hide();
+  for (controls::PictureBox& cell : window.cells) cell.set_mark(controls::PictureBox::Mark::none);
+  for (controls::Label& digit : window.column_names) digit.hide();
+  for (controls::Label& letter : window.row_names) letter.hide();
+  window.guess.show();
 }
 
 // The look's next question: another of its pictures enlarged, the board
@@ -160,17 +173,25 @@ Confirmed confirm(GameState& state, controls::MainWindow& window) {
   }
   update_running_caption(state, window);
   window.confirm_button.hide();
-  if (question_left(state.round)) {
+  // Training by levels shows where every answer stood; the reveal option,
+  // where a missed one did.
+  const bool shown = state.round.level > 0 || (!right && window.options.reveal);
+  if (shown) show_where_it_stood(state.round, window);
+  if (!question_left(state.round)) return Confirmed::look_over;
+  if (!shown) {
     ask_next_question(state, window);
     return Confirmed::next_question;
   }
-  if (!right && window.options.reveal) show_where_it_stood(state.round, window);
-  return Confirmed::look_over;
+  window.after_next_input = [&state, &window] {
+    hide_where_it_stood(window);
+    ask_next_question(state, window);
+  };
+  return Confirmed::next_question;
 }
 
 bool answer_shown(const controls::MainWindow& window) {
   for (const controls::PictureBox& cell : window.cells)
-    if (cell.marked() && cell.visible()) return true;
+    if (cell.mark() != controls::PictureBox::Mark::none && cell.visible()) return true;
   return false;
 }
 

@@ -36,7 +36,7 @@ void reset_question_view(controls::MainWindow& window) {
 
 void reset_board(controls::MainWindow& window) {
   for (controls::PictureBox& cell : window.cells) cell.set_picture(core::SharedBytes());
-  for (controls::PictureBox& cell : window.cells) cell.set_marked(false);
+  for (controls::PictureBox& cell : window.cells) cell.set_mark(controls::PictureBox::Mark::none);
   for (controls::PictureBox& cell : window.cells) cell.show();
   for (controls::Label& digit : window.column_names) digit.show();
   for (controls::Label& letter : window.row_names) letter.show();

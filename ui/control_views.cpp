@@ -215,13 +215,21 @@ void PictureBoxView::draw() {
     std::unique_ptr<Fl_Image> stretched(shown.copy(box_.inner_width(), box_.inner_height()));
     stretched->draw(inner_x, inner_y);
   }
-  if (box_.marked()) draw_mark();
+  if (box_.mark() != controls::PictureBox::Mark::none) draw_mark();
 }
 
 // Inside the box, over the picture's edge: the gaps between cells are too
 // narrow for a line this thick.
 void PictureBoxView::draw_mark() const {
   const int thick = controls::scaled(mark_thickness, scale());
+  if (box_.mark() == controls::PictureBox::Mark::guess) {
+    // Dashes, where the answer's frame is whole: the two differ in shape.
+    fl_color(colours::blue);
+    fl_line_style(FL_DASH | FL_CAP_FLAT, thick);
+    fl_rect(x() + thick / 2, y() + thick / 2, w() - thick + 1, h() - thick + 1);
+    fl_line_style(0);
+    return;
+  }
   fl_color(colours::red);
   fl_rectf(x(), y(), w(), thick);
   fl_rectf(x(), y() + h() - thick, w(), thick);

@@ -119,7 +119,8 @@ class PictureBoxView : public Fl_Widget, public ScaledView {
   // The box's inside follows the border's new place.
   void scale_changed() override;
   int border() const;
-  // The red frame of a marked box, mark_thickness pixels at scale 1.
+  // The red frame of the answer's box or the blue dashes round the box guessed,
+  // mark_thickness pixels at scale 1.
   void draw_mark() const;
   static constexpr int mark_thickness = 5;
 

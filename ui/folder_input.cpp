@@ -9,6 +9,7 @@
 
 #include "core/desktop_folders.h"
 #include "core/encoding.h"
+#include "core/play_clock.h"
 #include "core/translation.h"
 #include "core/uri_list.h"
 #include "ui/toolkit_text.h"
@@ -41,7 +42,11 @@ bool FolderInput::choose_on_key(int event, const Fl_Widget& receiver) {
       playing ? std::optional(core::utf8_from_text(*playing)) : core::pictures_or_home();
   if (start) chooser.directory(start->c_str());
   // 0 is a folder chosen; cancel and failure change nothing.
-  if (chooser.show() != 0 || chooser.filename() == nullptr) return true;
+  const int chosen = [&chooser] {
+    const core::DialogOpen open;
+    return chooser.show();
+  }();
+  if (chosen != 0 || chooser.filename() == nullptr) return true;
   if (const core::Text folder = core::text_from_name(chooser.filename());
       !folder.empty() && window_.folder_named)
     window_.folder_named(folder);

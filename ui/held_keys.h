@@ -10,6 +10,13 @@ class KeysOncePerPress {
   ~KeysOncePerPress() = default;
 };
 
+// A control in such a window whose keys repeat while held down, as a
+// counter's arrows do: repeats reach it while it has the focus.
+class KeysRepeatHere {
+ protected:
+  ~KeysRepeatHere() = default;
+};
+
 // Follows which keys are held down, in all of the program's windows, and
 // keeps the repeats from the windows that act once per press. Called once
 // the display is open.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "controls/layout.h"
+#include "core/play_clock.h"
 #include "core/translation.h"
 #include "ui/colours.h"
 #include "ui/fonts.h"
@@ -126,6 +127,7 @@ void show_message_box(const core::Text& title, const core::Text& text, core::Box
   // Shown modal, the box takes the keyboard focus, and the window that had it
   // gets it back, on the same control, once the box is gone.
   box.show();
+  const core::DialogOpen open;
   while (box.shown()) Fl::wait();
 }
 

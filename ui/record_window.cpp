@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "controls/picture_box.h"
+#include "controls/scale.h"
 #include "core/file_read.h"
+#include "core/play_clock.h"
 #include "ui/colours.h"
 #include "ui/fonts.h"
 #include "ui/held_keys.h"
+#include "ui/screen_resources.h"
 #include "ui/toolkit_text.h"
 
 namespace quemira::ui {
@@ -271,12 +274,14 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
 }  // namespace
 
 void show_record_window(const controls::RecordPage& page, double scale) {
-  RecordWindow window(page, scale);
+  RecordWindow window(page, controls::fitting_scale(scale, {layout::width, layout::height},
+                                                    room_for_a_window()));
   window.set_modal();
   int x, y, w, h;
   Fl::screen_xywh(x, y, w, h, 0);
   window.position(x + (w - window.w()) / 2, y + (h - window.h()) / 2);
   window.show();
+  const core::DialogOpen open;
   while (window.shown()) Fl::wait();
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/fatal_error.h"
 #include "core/platform.h"
+#include "core/play_clock.h"
 #include "ui/main_window_view.h"
 #include "ui/message_box.h"
 #include "ui/wait_cursor.h"
@@ -50,6 +51,30 @@ void watch_connection() {
   }).detach();
 }
 
+// A callback due at a time of play. The toolkit's timer counts the clock's
+// time, which goes on while a dialog is open: when it fires early in play
+// time, it is set again for what is left, and looked at every so often while
+// the clock stands.
+struct PlayTimeDue {
+  std::uint32_t at;
+  std::function<void()> due;
+};
+
+constexpr std::uint32_t standing_look_ms = 100;
+
+void come_due(void* data) {
+  auto* waiting = static_cast<PlayTimeDue*>(data);
+  const auto left = static_cast<std::int32_t>(waiting->at - core::play_clock().now());
+  if (left > 0 || core::play_clock().paused()) {
+    const std::uint32_t next =
+        core::play_clock().paused() ? standing_look_ms : static_cast<std::uint32_t>(left);
+    Fl::add_timeout(next / 1000.0, come_due, waiting);
+    return;
+  }
+  const std::unique_ptr<PlayTimeDue> due(waiting);
+  due->due();
+}
+
 }  // namespace
 
 std::string toolkit_reason(const char* format, va_list arguments) {
@@ -69,14 +94,9 @@ void use_toolkit_platform(MainWindowView& main_window) {
   };
   platform.process_pending_events = [] { Fl::check(); };
   platform.run_later = [](std::uint32_t milliseconds, std::function<void()> due) {
-    Fl::add_timeout(
-        milliseconds / 1000.0,
-        [](void* data) {
-          const std::unique_ptr<std::function<void()>> due(
-              static_cast<std::function<void()>*>(data));
-          (*due)();
-        },
-        new std::function<void()>(std::move(due)));
+    const auto at = core::play_clock().now() + milliseconds;
+    Fl::add_timeout(milliseconds / 1000.0, come_due,
+                    new PlayTimeDue{at, std::move(due)});
   };
   // A refresh can run nested in another's event pump: the cursor stays busy
   // until the outermost one ends.

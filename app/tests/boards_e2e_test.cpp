@@ -113,7 +113,9 @@ class Boards : public testing::Test {
   }
 
   // Answers the question shown, right or wrong, and closes its result box;
-  // gives the target's cell.
+  // gives the target's cell. On a level's board the board then shows where
+  // the picture stood, with the answer framed and the guess crossed, until
+  // the next click.
   int answer(controls::BoardSize size, const std::vector<Rgb>& colours, bool right) const {
     const controls::BoardPlaces places = controls::board_places(size);
     const Rgb target = game_->screenshot("target").at(156 + 116, 48 + 124);
@@ -133,6 +135,12 @@ class Boards : public testing::Test {
     std::system(("xdotool windowfocus --sync " + box + " key Return").c_str());
     settle();
     game_->focus();
+    if (levels_) {
+      const Screenshot shown = game_->screenshot("answer");
+      const Centre at = centre_of(places.cells[static_cast<std::size_t>(std::max(target_cell, 1) - 1)]);
+      EXPECT_EQ(shown.at(at.x, at.y), target) << "the board is shown after the answer";
+      game_->click(5, 5);
+    }
     return target_cell;
   }
 
@@ -141,6 +149,7 @@ class Boards : public testing::Test {
   ScopedVariable config_home_{"XDG_CONFIG_HOME", (folder_.path / "config").string()};
   std::optional<Game> game_;
   bool by_mouse_ = false;
+  bool levels_ = false;
 };
 
 TEST_F(Boards, ARightAndAWrongTurnByKeysAndByMouseOnEverySize) {
@@ -182,6 +191,7 @@ TEST_F(Boards, ARightAndAWrongTurnByKeysAndByMouseOnEverySize) {
 // goes on at the level reached.
 TEST_F(Boards, LevelsFollowThePlayerAndResumeAtTheNextStart) {
   settings("levels=on\n");
+  levels_ = true;
   start_game();
   game::LevelState level;
   int questions = 0;
@@ -225,6 +235,7 @@ TEST_F(Boards, LevelsFollowThePlayerAndResumeAtTheNextStart) {
 
 TEST_F(Boards, WithLevelsAPlayerWrongEveryTimeStaysAtTheFirstLevel) {
   settings("levels=on\n");
+  levels_ = true;
   start_game();
   for (int look = 0; look < 4; ++look) {
     const std::vector<Rgb> colours = refresh(game::level_at(game::first_level).board);

@@ -99,10 +99,10 @@ TEST_F(HandlerBindings, QuickRoundsRefreshAfterTheBoxOrAfterTheShownAnswer) {
     EXPECT_EQ(window.start_button.visible(), !c.refresh_waits) << "a refresh shows Start";
     EXPECT_EQ(static_cast<bool>(window.after_next_input), c.refresh_waits);
     if (c.refresh_waits) {
-      EXPECT_TRUE(window.cells[0].marked());
+      EXPECT_EQ(window.cells[0].mark(), controls::PictureBox::Mark::answer);
       window.after_next_input();
       EXPECT_TRUE(window.start_button.visible());
-      EXPECT_FALSE(window.cells[0].marked());
+      EXPECT_EQ(window.cells[0].mark(), controls::PictureBox::Mark::none);
     }
   }
 }

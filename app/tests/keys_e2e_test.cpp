@@ -160,7 +160,9 @@ TEST_F(KeyboardPlay, AHeldKeyActsOncePerPress) {
 // window under it, a key let go with the pointer outside the game is never
 // told to the game's windows, nor does the game get the focus back: the
 // server's key map, looked at while the key counts as held, keeps the next
-// press from being taken for a repeat.
+// press from being taken for a repeat. Start is clicked, not keyed, so that
+// no other key's press has the key map looked at again: the key map is
+// looked at for as long as F5 counts as held, not only just after its press.
 TEST_F(KeyboardPlay, AKeyLetGoWithThePointerElsewhereActsAtItsNextPress) {
   if (Display* display = XOpenDisplay(nullptr)) {
     XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
@@ -177,7 +179,7 @@ TEST_F(KeyboardPlay, AKeyLetGoWithThePointerElsewhereActsAtItsNextPress) {
   game().point_at(300, 300);
   settle();
   ASSERT_TRUE(board_shown(game()));
-  game().key("Return");
+  game().click(296 + 40, 576 + 16);
   ASSERT_FALSE(board_shown(game())) << "Start showed no turn";
   game().key("F5");
   settle(500);

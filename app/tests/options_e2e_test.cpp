@@ -99,6 +99,28 @@ TEST(PracticeOptions, LookTimeStartsTheTurnWithNoOtherInput) {
   EXPECT_GE(target_cell(shot, board), 1) << "the enlarged picture shows";
 }
 
+// The options dialog opened at once after a refresh holds the look time: the
+// turn starts only once it has closed and the seconds left have run.
+TEST(PracticeOptions, LookTimeWaitsWhileADialogIsOpen) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  OptionsGame options("look_seconds=3\n");
+  Game game(QUEMIRA_EXECUTABLE, options.folder());
+  ASSERT_TRUE(game.has_window());
+  game.focus();
+  game.key("F5");
+  const std::array<Rgb, 16> board = board_colours(game.screenshot_when(board_set, "board"));
+  game.key("ctrl+comma");
+  const std::string dialog = window_named(utf8(u8"选项"));
+  ASSERT_FALSE(dialog.empty()) << "no options dialog";
+  settle(4000);
+  std::system(("xdotool windowfocus --sync " + dialog + " key Escape").c_str());
+  settle(200);
+  EXPECT_EQ(board_colours(game.screenshot("held")), board) << "the turn started behind the dialog";
+  const Screenshot shot = game.screenshot_when(
+      [&](const Screenshot& seen) { return target_cell(seen, board) >= 1; }, "target");
+  EXPECT_GE(target_cell(shot, board), 1) << "the turn starts once the seconds left have run";
+}
+
 TEST(PracticeOptions, KeepProportionsShowsAWidePictureWholeAcrossTheMiddleOfItsCell) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
   OptionsGame options("keep_proportions=on\n", false);
@@ -159,24 +181,121 @@ TEST(PracticeOptions, WithRevealTheAnswerShownWaitsForTheNextClickBeforeTheNextB
   EXPECT_EQ(game.caption(), utf8(u8"Quemira（猜图次数：1  猜对：0  猜错：1）"));
 }
 
-TEST(PracticeOptions, TheDialogKeepsALineThisGameDoesNotKnow) {
+// Opens the options dialog and types the keys into it, then closes it with
+// Esc.
+void keys_in_options_dialog(Game& game, const std::string& keys) {
+  game.key("ctrl+comma");
+  const std::string dialog = window_named(utf8(u8"选项"));
+  ASSERT_FALSE(dialog.empty()) << "no options dialog";
+  std::system(("xdotool windowfocus --sync " + dialog + " key " + keys).c_str());
+  settle(500);
+  std::system(("xdotool windowfocus --sync " + dialog + " key Escape").c_str());
+  settle(500);
+  EXPECT_TRUE(window_named(utf8(u8"选项"), 0).empty()) << "Esc closes the dialog";
+}
+
+TEST(PracticeOptions, EachControlOfTheDialogWritesItsOwnLineAndKeepsTheOthers) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
   OptionsGame options("# mine\nfuture_option=42\nlook_seconds=7\n");
+  Game game(QUEMIRA_EXECUTABLE, options.folder());
+  ASSERT_TRUE(game.has_window());
+  game.focus();
+  // From the first control, reveal, to the board's size, changing each.
+  keys_in_options_dialog(game, "space Tab Right Tab space Tab space Tab space Tab Right");
+  const std::string written = options.settings();
+  for (const char* line : {"# mine\n", "future_option=42\n", "reveal=on\n", "look_seconds=8\n",
+                           "keep_proportions=on\n", "quick_rounds=on\n", "missed_back=on\n",
+                           "board=4x5\n"})
+    EXPECT_NE(written.find(line), std::string::npos) << line << " in:\n" << written;
+}
+
+TEST(PracticeOptions, ALookTimeSetInTheDialogStartsTheNextTurnByItself) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  OptionsGame options("");
+  Game game(QUEMIRA_EXECUTABLE, options.folder());
+  ASSERT_TRUE(game.has_window());
+  game.focus();
+  keys_in_options_dialog(game, "Tab Right");
+  EXPECT_NE(options.settings().find("look_seconds=3\n"), std::string::npos) << options.settings();
+  game.focus();
+  game.key("F5");
+  const std::array<Rgb, 16> board = board_colours(game.screenshot_when(board_set, "board"));
+  const Screenshot shot = game.screenshot_when(
+      [&](const Screenshot& seen) { return target_cell(seen, board) >= 1; }, "target");
+  EXPECT_GE(target_cell(shot, board), 1) << "the enlarged picture shows with no key";
+}
+
+// The look time's counter takes every key a person tries on it, one after
+// the other in one dialog, each change written at once.
+TEST(PracticeOptions, TheLookTimeCounterAnswersArrowsPagesEndsDigitsAndAHeldKey) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  OptionsGame options("look_seconds=10\n");
   Game game(QUEMIRA_EXECUTABLE, options.folder());
   ASSERT_TRUE(game.has_window());
   game.focus();
   game.key("ctrl+comma");
   const std::string dialog = window_named(utf8(u8"选项"));
   ASSERT_FALSE(dialog.empty()) << "no options dialog";
-  // The first control, reveal, has the focus.
-  std::system(("xdotool windowfocus --sync " + dialog + " key space").c_str());
-  settle(500);
-  std::system(("xdotool windowfocus --sync " + dialog + " key Escape").c_str());
-  settle(500);
-  EXPECT_TRUE(window_named(utf8(u8"选项"), 0).empty()) << "Esc closes the dialog";
-  const std::string written = options.settings();
-  for (const char* line : {"# mine\n", "future_option=42\n", "look_seconds=7\n", "reveal=on\n"})
-    EXPECT_NE(written.find(line), std::string::npos) << line << " in:\n" << written;
+  const auto keys = [&](const std::string& keys) {
+    std::system(("xdotool windowfocus --sync " + dialog + " key " + keys).c_str());
+    settle(400);
+  };
+  const auto look_seconds = [&] {
+    const std::string written = options.settings();
+    const std::size_t line = written.rfind("look_seconds=");
+    return line == std::string::npos ? -1 : std::atoi(written.c_str() + line + 13);
+  };
+  keys("Tab");
+  // Digits typed after a pause begin a new number.
+  struct Step {
+    const char* keys;
+    int seconds;
+    bool after_pause = false;
+  };
+  const Step steps[] = {
+      {"Up", 11},       {"Down Down", 9}, {"Prior", 14},     {"Next Next", 4},
+      {"Down", 3},      {"Down", 0},      {"Up", 3},         {"End", 60},
+      {"Up", 60},       {"Home", 0},      {"2 5", 25, true}, {"4", 4, true},
+      {"0", 40},        {"0", 0, true},   {"Right", 3},      {"Left", 0},
+  };
+  for (const Step& step : steps) {
+    if (step.after_pause) settle(1200);
+    keys(step.keys);
+    EXPECT_EQ(look_seconds(), step.seconds) << "after " << step.keys;
+  }
+  // Held, the key repeats here, though each key acts once elsewhere.
+  std::system(("xdotool windowfocus --sync " + dialog + " keydown Up").c_str());
+  settle(1500);
+  std::system("xdotool keyup Up");
+  settle(400);
+  EXPECT_GT(look_seconds(), 6) << "a held Up stepped once";
+  keys("Escape");
+}
+
+TEST(PracticeOptions, TheBoardSizeListStepsBothWaysAndStopsAtItsEnds) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  struct Case {
+    const char* settings;
+    const char* keys;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"board=4x4\n", "Left Left", "board=3x3\n"},
+      {"board=2x3\n", "Left Left Left", "board=2x2\n"},
+      {"board=5x6\n", "Right Right", "board=6x6\n"},
+      // A size no one is offered, written by hand, stands in the list in its
+      // order.
+      {"board=6x5\n", "Left", "board=5x6\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    OptionsGame options(c.settings);
+    Game game(QUEMIRA_EXECUTABLE, options.folder());
+    ASSERT_TRUE(game.has_window());
+    game.focus();
+    keys_in_options_dialog(game, std::string("shift+Tab shift+Tab ") + c.keys);
+    EXPECT_NE(options.settings().find(c.written), std::string::npos) << options.settings();
+  }
 }
 
 }  // namespace

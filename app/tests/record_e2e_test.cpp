@@ -118,7 +118,8 @@ TEST_F(Record, ATurnCutShortByClosingTheWindowIsKeptAsAbandoned) {
 
 TEST_F(Record, NoRecordOrRecordOffKeepsAndMakesNothing) {
   fs::create_directories(folder_.path / "config/quemira");
-  std::ofstream(folder_.path / "config/quemira/settings") << "record=off\n";
+  // Written twice, and once as a person may write it.
+  std::ofstream(folder_.path / "config/quemira/settings") << "record=OFF\nrecord=off\n";
   start_game();
   play(true);
   quit();

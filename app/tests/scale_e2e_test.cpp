@@ -210,5 +210,71 @@ TEST(Scale, DesktopAtTwiceTheDotsDrawsTheWindowTwiceAsLargeWithPicturesDecodedTo
             "  Geometry: 531x614");
 }
 
+// Where a window stands and how large it is, as the X server has it.
+struct Placed {
+  int x = -1, y = -1, width = 0, height = 0;
+};
+
+Placed placed(const std::string& window) {
+  const std::string shell = output_of("xdotool getwindowgeometry --shell " + window);
+  const auto field = [&](const std::string& name) {
+    const std::size_t at = shell.find(name + "=");
+    return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + name.size() + 1);
+  };
+  return {field("X"), field("Y"), field("WIDTH"), field("HEIGHT")};
+}
+
+// At twice the size on a 1600 x 1000 screen the window would be 1228 tall:
+// it opens at the largest quarter that leaves room for a window manager's
+// frame, inside the screen, and says so; a work area the window manager
+// leaves beside its panel counts instead of the screen.
+TEST(Scale, AWindowTooLargeForTheScreenOpensAtTheLargestScaleThatFits) {
+  struct Case {
+    const char* work_area;
+    int width, height;
+  };
+  const Case cases[] = {{nullptr, 797, 921}, {"0, 0, 1600, 900", 664, 768}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.work_area ? c.work_area : "the screen");
+    PrivateDisplay display("1600x1000x24");
+    ASSERT_TRUE(display.started()) << "no Xvfb of our own";
+    if (c.work_area)
+      ASSERT_EQ(std::system(("xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA '" +
+                             std::string(c.work_area) + "'")
+                                .c_str()),
+                0);
+    TempFolder folder;
+    Game game(QUEMIRA_EXECUTABLE, folder.path, {"--scale", "2"});
+    ASSERT_TRUE(game.has_window());
+    const Placed window = placed(game.window());
+    EXPECT_EQ(window.width, c.width);
+    EXPECT_EQ(window.height, c.height);
+    EXPECT_GE(window.x, 0);
+    EXPECT_GE(window.y, 0);
+    EXPECT_LE(window.y + window.height, 1000) << "row D and the buttons on the screen";
+    const std::string said = game.errors();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  }
+}
+
+// On a narrow screen the main window fits at a scale the wider record window
+// does not: the record window opens at its own largest fitting quarter.
+TEST(Scale, TheRecordWindowFitsTheScreenAsTheMainWindowDoes) {
+  PrivateDisplay display("1000x1600x24");
+  ASSERT_TRUE(display.started()) << "no Xvfb of our own";
+  TempFolder folder;
+  Game game(QUEMIRA_EXECUTABLE, folder.path, {"--scale", "2", "--no-record"});
+  ASSERT_TRUE(game.has_window());
+  EXPECT_EQ(placed(game.window()).width, 929) << "the main window at 1.75";
+  game.focus();
+  game.key("F2");
+  const std::string record = window_named(utf8(u8"训练记录"));
+  ASSERT_FALSE(record.empty()) << "no record window";
+  const Placed shown = placed(record);
+  EXPECT_EQ(shown.width, 975) << "at 1.25";
+  EXPECT_LE(shown.x + shown.width, 1000);
+  std::system(("xdotool windowfocus --sync " + record + " key Escape").c_str());
+}
+
 }  // namespace
 }  // namespace quemira::desktop

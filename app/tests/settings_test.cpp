@@ -78,7 +78,7 @@ TEST_F(Settings, RememberTheLastFolderWrittenWholeInPlaceOfTheOld) {
   EXPECT_EQ(entries, 1);
 }
 
-TEST_F(Settings, AFileTheGameDidNotWriteIsIgnored) {
+TEST_F(Settings, NoFolderFromAFileThatCannotBeReadOrALineThatNamesNone) {
   const std::string good = "pictures=/srv/photos\n";
   struct Case {
     const char* what;
@@ -87,7 +87,6 @@ TEST_F(Settings, AFileTheGameDidNotWriteIsIgnored) {
   const Case cases[] = {
       {"1 MB", [&] { write(good + std::string(1 << 20, '#')); }},
       {"binary", [&] { write(std::string("pictures=/srv/\0photos\n", 22)); }},
-      {"two folders", [&] { write(good + good); }},
       {"a relative folder", [&] { write("pictures=photos\n"); }},
       {"an empty folder", [&] { write("pictures=\n"); }},
       {"a pipe",
@@ -118,6 +117,8 @@ TEST_F(Settings, TheFolderLineIsReadWhateverElseTheFileHolds) {
       {"pictures=/srv/a\rb\n", "/srv/a\rb"},
       // Lines of other settings, or of none, leave the folder line alone.
       {"colour=red\npictures=/srv/photos\na line of no key\n", "/srv/photos"},
+      // A folder line added by hand below the game's own.
+      {"pictures=/srv/photos\npictures=/srv/mine\n", "/srv/mine"},
   };
   for (const auto& [bytes, folder] : cases) {
     write(bytes);
@@ -133,7 +134,7 @@ TEST_F(Settings, ALongFolderIsRememberedWholeAndOneTooLongForTheFileIsRefused) {
   EXPECT_EQ(remembered_folder(file()), near_the_limit);
 
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(remember_folder(file(), core::concat("/", std::string(8192, 'd'))));
+  EXPECT_FALSE(remember_folder(file(), core::concat("/", std::string(1 << 20, 'd'))));
   EXPECT_NE(testing::internal::GetCapturedStderr().find(
                 reinterpret_cast<const char*>(u8"记不住这个图片文件夹")),
             std::string::npos);
@@ -227,15 +228,66 @@ TEST_F(Settings, OptionsReadFromTheirOwnLinesAndWrittenBesideLinesOfOthers) {
 
   controls::Options changed = read;
   changed.keep_proportions = true;
-  ASSERT_TRUE(remember_options(file(), changed));
+  ASSERT_TRUE(remember_options(file(), read, changed));
   std::ifstream in(file(), std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  for (const char* line :
-       {"# written by a newer game\n", "pictures=/photos\n", "reveal=on\n", "colour_scheme=dark\n",
-        "keep_proportions=on\n", "look_seconds=0\n", "quick_rounds=off\n"})
-    EXPECT_NE(bytes.find(line), std::string::npos) << line;
+  EXPECT_EQ(bytes,
+            "# written by a newer game\n"
+            "pictures=/photos\n"
+            "reveal=on\n"
+            "look_seconds=2\n"
+            "colour_scheme=dark\n"
+            "quick_rounds=yes\n"
+            "keep_proportions=on\n")
+      << "the changed option's line alone is written";
   EXPECT_EQ(remembered_options(file()), changed);
   EXPECT_EQ(remembered_folder(file()), core::Text("/photos"));
+}
+
+// Two games open, each changing an option in its own dialog: neither undoes
+// what the other changed, as neither writes an option it did not change.
+TEST_F(Settings, TwoGamesChangingOptionsKeepEachOthersChanges) {
+  write("look_seconds=5\n");
+  controls::Options one = remembered_options(file());
+  controls::Options other = remembered_options(file());
+  for (int round = 0; round < 3; ++round) {
+    controls::Options changed = one;
+    changed.reveal = !changed.reveal;
+    ASSERT_TRUE(remember_options(file(), one, changed));
+    one = changed;
+    changed = other;
+    changed.quick_rounds = !changed.quick_rounds;
+    changed.board = changed.board == controls::BoardSize{4, 4} ? controls::BoardSize{3, 4}
+                                                               : controls::BoardSize{4, 4};
+    ASSERT_TRUE(remember_options(file(), other, changed));
+    other = changed;
+    const controls::Options read = remembered_options(file());
+    EXPECT_EQ(read.reveal, one.reveal) << "round " << round;
+    EXPECT_EQ(read.quick_rounds, other.quick_rounds) << "round " << round;
+    EXPECT_EQ(read.board, other.board) << "round " << round;
+    EXPECT_EQ(read.look_seconds, 5) << "round " << round;
+  }
+}
+
+// A settings file that cannot be read is told once, on standard error and
+// in the words of a box, and then left as it is by every option change.
+TEST_F(Settings, AnUnreadableFileIsToldAndNeverReplacedByAnOptionChange) {
+  EXPECT_EQ(unreadable_settings_notice(file()), std::nullopt) << "no file is no fault";
+  EXPECT_EQ(unreadable_settings_notice(std::nullopt), std::nullopt);
+  write("# " + std::string(1 << 20, 'x') + "\n");
+  testing::internal::CaptureStderr();
+  const std::optional<core::Text> notice = unreadable_settings_notice(file());
+  const std::string said = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(notice);
+  EXPECT_NE(notice->find(core::text_from_name(file())), core::Text::npos);
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find(file()), std::string::npos) << said;
+
+  const auto size = fs::file_size(file());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(remember_options(file(), {}, controls::Options{.reveal = true}));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(fs::file_size(file()), size);
 }
 
 TEST_F(Settings, NoOptionsWithoutASettingsFile) {

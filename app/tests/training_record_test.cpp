@@ -154,16 +154,25 @@ TEST(TrainingRecord, TheSettingsTurnItOffWithRecordOff) {
   char pattern[] = "/tmp/quemira-record-XXXXXX";
   const fs::path top = mkdtemp(pattern);
   const std::string settings = (top / "settings").string();
-  const std::pair<const char*, bool> cases[] = {
+  const std::pair<std::string, bool> cases[] = {
       {"pictures=/p\nrecord=off\n", true},
       {"record=on\n", false},
-      {"record=OFF\n", false},
+      {"record=OFF\n", true},
+      {"record=Off\r\n", true},
+      {"record=off\nrecord=off\n", true},
+      {"record=on\nrecord=off\n", true},
+      {"record=off\nrecord=on\n", false},
+      {"record=offf\n", false},
       {"pictures=/p\n", false},
+      // A file that may say so and cannot be read.
+      {"record=on\n# " + std::string(1 << 20, 'x') + "\n", true},
   };
   for (const auto& [bytes, off] : cases) {
     std::ofstream(settings, std::ios::binary) << bytes;
-    EXPECT_EQ(record_turned_off(settings), off) << bytes;
+    EXPECT_EQ(record_turned_off(settings), off) << bytes.substr(0, 40);
   }
+  fs::remove(settings);
+  EXPECT_FALSE(record_turned_off(settings)) << "no settings file";
   EXPECT_FALSE(record_turned_off(std::nullopt));
   fs::remove_all(top);
 }

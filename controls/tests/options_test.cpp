@@ -26,9 +26,13 @@ TEST(Options, SettingsLinesTakeOnlyValuesTheOptionHas) {
       {"board", "3x4", Options{.board = {3, 4}}},
       {"board", "2x2", Options{.board = {2, 2}}},
       {"board", "6x5", Options{.board = {6, 5}}},
+      // As a person may write them.
+      {"reveal", "On", Options{.reveal = true}},
+      {"quick_rounds", "ON", Options{.quick_rounds = true}},
+      {"reveal", "OFF", defaults},
+      {"board", "3X4", Options{.board = {3, 4}}},
       // Values no option takes, and lines of other settings or other games.
       {"reveal", "yes", std::nullopt},
-      {"reveal", "On", std::nullopt},
       {"reveal", "", std::nullopt},
       {"look_seconds", "2", std::nullopt},
       {"look_seconds", "61", std::nullopt},
@@ -38,7 +42,6 @@ TEST(Options, SettingsLinesTakeOnlyValuesTheOptionHas) {
       {"look_seconds", "", std::nullopt},
       {"board", "1x4", std::nullopt},
       {"board", "4x7", std::nullopt},
-      {"board", "4X4", std::nullopt},
       {"board", "4x4x", std::nullopt},
       {"board", "44", std::nullopt},
       {"pictures", "/home", std::nullopt},
@@ -64,6 +67,15 @@ TEST(Options, WrittenSettingsReadBackToTheSameOptions) {
   }
   EXPECT_EQ(read, set);
   EXPECT_EQ(option_settings(Options{}).size(), option_settings(set).size());
+}
+
+TEST(Options, AChangeGivesTheSettingsOfTheChangedOptionsAlone) {
+  const Options before{.reveal = true, .look_seconds = 5};
+  EXPECT_TRUE(changed_settings(before, before).empty());
+  EXPECT_EQ(changed_settings(before, Options{.look_seconds = 5, .board = {2, 3}}),
+            (std::vector<OptionSetting>{{"reveal", "off"}, {"board", "2x3"}}));
+  EXPECT_EQ(changed_settings(before, Options{.reveal = true, .look_seconds = 6}),
+            (std::vector<OptionSetting>{{"look_seconds", "6"}}));
 }
 
 TEST(Options, LookTimeStepsSkipTheSecondsBelowTheLeast) {

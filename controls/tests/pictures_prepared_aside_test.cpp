@@ -91,29 +91,38 @@ TEST(PicturesPreparedAside, EventsAreHandledWhileASlowPictureIsPreparedThenAllAp
 
 // A read from a slow or dead mount may not return for seconds, or ever: once
 // the window is closed, nothing waits for it. What the read touches is its
-// own, as it ends after the test has.
+// own, as it ends after the test has. The window closes only once the read
+// is under way: closed earlier, no worker need ever begin it.
 TEST(PicturesPreparedAside, AClosedWindowLeavesAHangingReadBehind) {
   struct Read {
+    std::promise<void> begun;
     std::promise<void> release;
     std::promise<void> returned;
   };
   const auto read = std::make_shared<Read>();
+  std::shared_future<void> begun = read->begun.get_future().share();
   const std::shared_future<void> released = read->release.get_future().share();
   std::future<void> returned = read->returned.get_future();
   MainWindow window;
   window.cells[0].set_picture(bytes("old"));
   const std::vector<PictureOrder> orders = {{&window.cells[0], [read, released] {
+                                               read->begun.set_value();
+                                               // Bounded, so that a fill that waits for it
+                                               // fails rather than hangs.
                                                released.wait_for(std::chrono::seconds(10));
                                                read->returned.set_value();
                                                return bytes("late");
                                              }}};
 
-  EXPECT_FALSE(set_pictures_prepared_aside(orders, 1, [] { return true; }));
+  EXPECT_FALSE(set_pictures_prepared_aside(orders, 1, [begun] {
+    begun.wait();
+    return true;
+  }));
   EXPECT_EQ(returned.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
       << "waited for the read";
   EXPECT_EQ(picture_of(window.cells[0]), "old");
   read->release.set_value();
-  EXPECT_EQ(returned.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  returned.wait();
 }
 
 }  // namespace

@@ -66,5 +66,24 @@ TEST(ScaleStep, QuartersUpAndDownWithinTheBounds) {
   }
 }
 
+// The main window, 531 by 614 at scale 1, on screens whose room is given
+// after the frame.
+TEST(FittingScale, TheLargestQuarterNotAboveTheAskedAtWhichTheWindowFits) {
+  struct Case {
+    double asked;
+    WindowSize room;
+    double scale;
+  };
+  const Case cases[] = {
+      {2, {1588, 960}, 1.5},   {2, {1588, 1228}, 2},    {2, {1588, 1227}, 1.75},
+      {1, {1588, 960}, 1},     {1.25, {1588, 768}, 1.25}, {4, {3828, 2120}, 3.25},
+      {1, {600, 400}, 0.5},    {0.5, {100, 100}, 0.5},  {3, {1100, 5000}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.asked << " in " << c.room.width << "x" << c.room.height);
+    EXPECT_EQ(fitting_scale(c.asked, {531, 614}, c.room), c.scale);
+  }
+}
+
 }  // namespace
 }  // namespace quemira::controls

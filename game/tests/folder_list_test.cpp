@@ -14,12 +14,14 @@ core::List<core::Text> listing(const std::vector<core::Text>& folders) {
 }
 
 // The folders of refreshes one after the other, a listing repeated, one that
-// changed, an empty one, a return to an earlier one: after each, every line
-// is the one the text of all listings joined by CR LF gives, split again.
+// changed in its last folder alone, one that grew, an empty one, a return to
+// an earlier one: after each, every line is the one the text of all listings
+// joined by CR LF gives, split again.
 TEST(FolderList, EachLineIsTheOneTheJoinedTextGives) {
   const std::vector<std::vector<core::Text>> refreshes = {
       {"/p/P", "/p/风景"},
       {"/p/P", "/p/风景"},
+      {"/p/P", "/p/山"},
       {"/p/P", "/p/风景", "/p/.new"},
       {},
       {"/p/P", "/p/风景"},

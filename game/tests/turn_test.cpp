@@ -4,6 +4,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/platform.h"
@@ -264,7 +265,12 @@ TEST_F(Turn, RevealBringsTheBoardBackAfterTheBoxOfAWrongGuessWithTheAnswerMarked
     EXPECT_EQ(answer_shown(window), c.board_after);
     for (int k = 1; k <= 16; ++k) {
       EXPECT_EQ(window.cells[k - 1].visible(), c.board_after) << "cell " << k;
-      EXPECT_EQ(window.cells[k - 1].marked(), c.board_after && k == 3) << "cell " << k;
+      using Mark = controls::PictureBox::Mark;
+      const Mark expected = !c.board_after ? Mark::none
+                            : k == 3       ? Mark::answer
+                            : k == 10      ? Mark::guess
+                                           : Mark::none;
+      EXPECT_EQ(window.cells[k - 1].mark(), expected) << "cell " << k;
     }
     EXPECT_EQ(window.target.visible(), !c.board_after);
     EXPECT_EQ(window.column_names[0].visible(), c.board_after);
@@ -272,7 +278,7 @@ TEST_F(Turn, RevealBringsTheBoardBackAfterTheBoxOfAWrongGuessWithTheAnswerMarked
     EXPECT_EQ(window.prompt.visible(), !c.board_after);
     EXPECT_FALSE(window.confirm_button.visible());
     EXPECT_FALSE(window.start_button.visible()) << "the next turn still needs a refresh";
-    for (controls::PictureBox& cell : window.cells) cell.set_marked(false);
+    for (controls::PictureBox& cell : window.cells) cell.set_mark(controls::PictureBox::Mark::none);
   }
 }
 
@@ -425,6 +431,13 @@ TEST_F(Turn, ALookOfTwoQuestionsAsksTwoPicturesWhileTheBoardStaysHidden) {
   start(state, window);
   const std::int32_t first = state.round.target_cell;
   EXPECT_EQ(answer_right(true), Confirmed::next_question);
+  // The board shows where the picture stood until the next key or click.
+  EXPECT_TRUE(answer_shown(window));
+  EXPECT_EQ(window.cells[static_cast<std::size_t>(first - 1)].mark(),
+            controls::PictureBox::Mark::answer);
+  ASSERT_TRUE(window.after_next_input);
+  std::exchange(window.after_next_input, nullptr)();
+  EXPECT_FALSE(answer_shown(window));
   EXPECT_NE(state.round.target_cell, first) << "another picture";
   for (const controls::PictureBox& cell : window.cells) EXPECT_FALSE(cell.visible());
   EXPECT_TRUE(window.target.visible());
@@ -444,6 +457,7 @@ TEST_F(Turn, ALookOfTwoQuestionsAsksTwoPicturesWhileTheBoardStaysHidden) {
   start(state, window);
   EXPECT_EQ(answer_right(false), Confirmed::next_question);
   EXPECT_EQ(state.level, (LevelState{2, 0}));
+  std::exchange(window.after_next_input, nullptr)();
   EXPECT_EQ(answer_right(false), Confirmed::look_over);
   EXPECT_EQ(state.level, (LevelState{1, 0}));
   // Each question is kept with its level, its change, its look and place.

@@ -345,5 +345,32 @@ TEST(Reader, EachTurnGivesTheNamesAsTheFileSystemsBytes) {
   EXPECT_EQ(kept[0].outcome, Outcome::wrong);
 }
 
+// The run going now is the right answers since the last wrong one: a turn
+// cut short breaks nothing, as it was never answered.
+TEST(Reader, AnAbandonedTurnNeitherEndsNorLengthensARun) {
+  using enum Outcome;
+  struct Case {
+    std::vector<Outcome> outcomes;
+    std::int64_t current_run, best_run;
+  };
+  const Case cases[] = {
+      {{right, right, abandoned, right}, 3, 3},
+      {{abandoned, right, abandoned}, 1, 1},
+      {{right, abandoned, wrong, right}, 1, 1},
+      {{right, right, wrong, abandoned, abandoned}, 0, 2},
+  };
+  for (const Case& c : cases) {
+    const RecordFolder folder;
+    std::vector<Turn> turns;
+    for (std::size_t i = 0; i < c.outcomes.size(); ++i)
+      turns.push_back(turn_at(first_day_ms + static_cast<std::int64_t>(i) * 60'000,
+                              c.outcomes[i], "A1", "/p/0.jpg", 1000));
+    keep_all(folder.path(), turns);
+    const Summary summary = Reader(folder.path()).summary();
+    EXPECT_EQ(summary.totals.current_run, c.current_run) << testing::PrintToString(c.outcomes);
+    EXPECT_EQ(summary.totals.best_run, c.best_run) << testing::PrintToString(c.outcomes);
+  }
+}
+
 }  // namespace
 }  // namespace quemira::record

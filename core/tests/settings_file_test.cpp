@@ -1,8 +1,9 @@
-#include "app/settings_store.h"
+#include "core/settings_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,18 +14,18 @@
 #include <sstream>
 #include <string>
 
-namespace quemira::app {
+namespace quemira::core {
 namespace {
 
 namespace fs = std::filesystem;
 
-class SettingsStore : public testing::Test {
+class SettingsFileTest : public testing::Test {
  protected:
-  SettingsStore() {
+  SettingsFileTest() {
     char pattern[] = "/tmp/quemira-settings-store-XXXXXX";
     top_ = mkdtemp(pattern);
   }
-  ~SettingsStore() override { fs::remove_all(top_); }
+  ~SettingsFileTest() override { fs::remove_all(top_); }
 
   std::string file() const { return (top_ / "settings").string(); }
   void write(const std::string& bytes) const { std::ofstream(file(), std::ios::binary) << bytes; }
@@ -36,7 +37,7 @@ class SettingsStore : public testing::Test {
   fs::path top_;
 };
 
-TEST_F(SettingsStore, LinesItDoesNotKnowAreKeptInTheirPlaceAndIgnoredAlone) {
+TEST_F(SettingsFileTest, LinesItDoesNotKnowAreKeptInTheirPlaceAndIgnoredAlone) {
   const std::string before =
       "# Quemira's settings\n"
       "colour=red\n"
@@ -47,7 +48,7 @@ TEST_F(SettingsStore, LinesItDoesNotKnowAreKeptInTheirPlaceAndIgnoredAlone) {
       "pictures_too=/elsewhere\n"
       "=empty key";
   write(before);
-  Settings settings(file());
+  SettingsFile settings(file());
   EXPECT_EQ(settings.value("pictures"), "/srv/photos") << "a CR before the line's end is no part";
   EXPECT_EQ(settings.value("record"), "off");
   EXPECT_EQ(settings.value("colour"), "red");
@@ -68,20 +69,20 @@ TEST_F(SettingsStore, LinesItDoesNotKnowAreKeptInTheirPlaceAndIgnoredAlone) {
             "=empty key\n"
             "look_seconds=5\n");
   EXPECT_EQ(settings.value("record"), "on");
-  EXPECT_EQ(Settings(file()).value("look_seconds"), "5");
+  EXPECT_EQ(SettingsFile(file()).value("look_seconds"), "5");
 }
 
-TEST_F(SettingsStore, AKeyOnTwoLinesHasNoValueTillItIsSetAgain) {
+TEST_F(SettingsFileTest, AKeyOnTwoLinesHasTheValueOfTheLastTillItIsSetAgain) {
   write("reveal=on\nrecord=off\nreveal=off\n");
-  Settings settings(file());
-  EXPECT_EQ(settings.value("reveal"), std::nullopt);
-  ASSERT_EQ(settings.set("reveal", "off"), std::nullopt);
-  EXPECT_EQ(bytes(), "reveal=off\nrecord=off\n");
+  SettingsFile settings(file());
+  EXPECT_EQ(settings.value("reveal"), "off");
+  ASSERT_EQ(settings.set("reveal", "on"), std::nullopt);
+  EXPECT_EQ(bytes(), "reveal=on\nrecord=off\n");
 }
 
-TEST_F(SettingsStore, EachWriteKeepsWhatAnotherRunWroteMeanwhile) {
-  Settings one(file());
-  Settings other(file());
+TEST_F(SettingsFileTest, EachWriteKeepsWhatAnotherRunWroteMeanwhile) {
+  SettingsFile one(file());
+  SettingsFile other(file());
   ASSERT_EQ(one.set("record", "off"), std::nullopt);
   ASSERT_EQ(other.set("reveal", "on"), std::nullopt);
   EXPECT_EQ(bytes(), "# Quemira's settings\nrecord=off\nreveal=on\n");
@@ -90,13 +91,13 @@ TEST_F(SettingsStore, EachWriteKeepsWhatAnotherRunWroteMeanwhile) {
 
 // Two games writing at the same time each keep what the other wrote,
 // however their writes fall.
-TEST_F(SettingsStore, GamesWritingAtOnceKeepEachOthersSettings) {
+TEST_F(SettingsFileTest, GamesWritingAtOnceKeepEachOthersSettings) {
   std::vector<pid_t> games;
   for (const char* key : {"record", "reveal"}) {
     const pid_t game = fork();
     if (game == 0) {
       for (int i = 1; i <= 100; ++i)
-        if (Settings(file()).set(key, std::to_string(i))) std::_Exit(1);
+        if (SettingsFile(file()).set(key, std::to_string(i))) std::_Exit(1);
       std::_Exit(0);
     }
     games.push_back(game);
@@ -106,38 +107,77 @@ TEST_F(SettingsStore, GamesWritingAtOnceKeepEachOthersSettings) {
     ASSERT_EQ(waitpid(game, &status, 0), game);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
-  const Settings settings(file());
+  const SettingsFile settings(file());
   EXPECT_EQ(settings.value("record"), "100") << bytes();
   EXPECT_EQ(settings.value("reveal"), "100") << bytes();
 }
 
-TEST_F(SettingsStore, AFileTheGameDidNotWriteIsReplacedWhole) {
-  write(std::string("record=off\n\0binary", 18));
-  Settings settings(file());
-  EXPECT_EQ(settings.value("record"), std::nullopt);
-  ASSERT_EQ(settings.set("reveal", "on"), std::nullopt);
-  EXPECT_EQ(bytes(), "# Quemira's settings\nreveal=on\n");
+// Whatever a person may have written is read and kept: long comments, a
+// stray NUL.
+TEST_F(SettingsFileTest, AFileTheGameDidNotWriteIsReadAndKeptAtAChange) {
+  const std::string long_file = "# " + std::string(9 * 1024, 'x') + "\nrecord=off\n";
+  const std::string with_nul("record=off\n\0binary\nnul=a\0b\n", 27);
+  for (const std::string& before : {long_file, with_nul}) {
+    write(before);
+    SettingsFile settings(file());
+    EXPECT_EQ(settings.unreadable(), std::nullopt);
+    EXPECT_EQ(settings.value("record"), "off");
+    ASSERT_EQ(settings.set("reveal", "on"), std::nullopt);
+    EXPECT_EQ(bytes(), before + "reveal=on\n");
+  }
+  EXPECT_EQ(SettingsFile(file()).value("nul"), std::string("a\0b", 3));
 }
 
-TEST_F(SettingsStore, AValueThatWouldNotReadBackIsRefusedAndChangesNothing) {
+// A file that cannot be read is never replaced: what it holds may be all the
+// player's settings.
+TEST_F(SettingsFileTest, AFileThatCannotBeReadIsLeftAsItIs) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"over a MiB", [&] { write("record=off\n# " + std::string(1 << 20, 'x') + "\n"); }},
+      {"a pipe", [&] { ASSERT_EQ(mkfifo(file().c_str(), 0600), 0); }},
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file()); }},
+      {"a folder", [&] { fs::create_directory(file()); }},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(file());
+    c.make();
+    const fs::file_status status = fs::symlink_status(file());
+    const std::uintmax_t size = fs::is_regular_file(status) ? fs::file_size(file()) : 0;
+    SettingsFile settings(file());
+    EXPECT_NE(settings.unreadable(), std::nullopt) << c.what;
+    EXPECT_EQ(settings.value("record"), std::nullopt) << c.what;
+    EXPECT_NE(settings.set("reveal", "on"), std::nullopt) << c.what;
+    EXPECT_EQ(settings.value("reveal"), "on") << c.what << ": the value holds for the run";
+    EXPECT_EQ(fs::symlink_status(file()).type(), status.type()) << c.what;
+    if (fs::is_regular_file(status)) {
+      EXPECT_EQ(fs::file_size(file()), size) << c.what;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(top_), {}), 1) << c.what;
+  }
+}
+
+TEST_F(SettingsFileTest, AValueThatWouldNotReadBackIsRefusedAndChangesNothing) {
   write("record=off\n");
-  Settings settings(file());
+  SettingsFile settings(file());
   for (const char* value : {"on\npictures=/etc", "on\r"}) {
     EXPECT_NE(settings.set("record", value), std::nullopt) << value;
     EXPECT_EQ(bytes(), "record=off\n");
     EXPECT_EQ(settings.value("record"), "off");
   }
   ASSERT_EQ(settings.set("record", "o\rn"), std::nullopt) << "a CR inside the value reads back";
-  EXPECT_EQ(Settings(file()).value("record"), "o\rn");
+  EXPECT_EQ(SettingsFile(file()).value("record"), "o\rn");
 }
 
-TEST_F(SettingsStore, AWriteReplacesTheFileAtOnceAndLeavesNothingBeside) {
+TEST_F(SettingsFileTest, AWriteReplacesTheFileAtOnceAndLeavesNothingBeside) {
   write("record=off\nreveal=on\n");
   // A reader that opened the settings before the write reads them whole as
   // they were, never a mix: the new file takes the old one's name.
   const int before = open(file().c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(before, 0);
-  ASSERT_EQ(Settings(file()).set("record", "on"), std::nullopt);
+  ASSERT_EQ(SettingsFile(file()).set("record", "on"), std::nullopt);
   char old[64] = {};
   EXPECT_EQ(pread(before, old, sizeof old, 0), 21);
   EXPECT_EQ(std::string(old), "record=off\nreveal=on\n");
@@ -148,7 +188,7 @@ TEST_F(SettingsStore, AWriteReplacesTheFileAtOnceAndLeavesNothingBeside) {
 
 // What a killed write left beside the settings goes with the next write;
 // anything else that looks like it stays.
-TEST_F(SettingsStore, TheNextWriteRemovesTheTemporaryFilesOfKilledWritesAlone) {
+TEST_F(SettingsFileTest, TheNextWriteRemovesTheTemporaryFilesOfKilledWritesAlone) {
   write("record=off\n");
   std::ofstream(top_ / "elsewhere") << "another program's";
   struct Entry {
@@ -179,7 +219,7 @@ TEST_F(SettingsStore, TheNextWriteRemovesTheTemporaryFilesOfKilledWritesAlone) {
        geteuid() != 0},
   };
   for (const Entry& entry : entries) entry.make(top_ / entry.name);
-  ASSERT_EQ(Settings(this->file()).set("record", "on"), std::nullopt);
+  ASSERT_EQ(SettingsFile(this->file()).set("record", "on"), std::nullopt);
   for (const Entry& entry : entries)
     EXPECT_EQ(fs::exists(fs::symlink_status(top_ / entry.name)), !entry.removed) << entry.name;
   EXPECT_TRUE(fs::exists(top_ / "elsewhere"));
@@ -187,4 +227,4 @@ TEST_F(SettingsStore, TheNextWriteRemovesTheTemporaryFilesOfKilledWritesAlone) {
 }
 
 }  // namespace
-}  // namespace quemira::app
+}  // namespace quemira::core

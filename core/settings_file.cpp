@@ -1,4 +1,4 @@
-#include "app/settings_store.h"
+#include "core/settings_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,50 +15,59 @@
 
 #include "core/file_descriptor.h"
 
-namespace quemira::app {
+namespace quemira::core {
 
 namespace {
 
 constexpr std::string_view heading = "# Quemira's settings";
 
-// A folder line of the longest path the system takes, the game's other
-// settings, and some to spare.
-constexpr std::size_t largest_settings = 8192;
+// Far more than the game writes, a folder line of the longest path the
+// system takes among them, and more than anyone writes by hand; a bound all
+// the same, as the file is read whole at every change.
+constexpr std::size_t largest_settings = 1 << 20;
 
-// The file's bytes when it is a regular file of at most largest_settings.
-// Opened without waiting, so that a pipe with no writer gives nothing at
-// once.
-std::optional<std::string> read_small_file(const std::string& path) {
+// The file's bytes when it is a regular file of at most largest_settings, or
+// none when there is no file; else why it cannot be read. Opened without
+// waiting, so that a pipe with no writer is told at once.
+struct FileBytes {
+  std::string bytes;
+  std::optional<std::string> unreadable;
+};
+
+FileBytes read_settings_file(const std::string& path) {
   const core::FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (!file) return std::nullopt;
+  if (!file) {
+    if (errno == ENOENT) return {};
+    return {{}, std::strerror(errno)};
+  }
   struct stat status {};
-  if (fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-      status.st_size > static_cast<off_t>(largest_settings))
-    return std::nullopt;
+  if (fstat(file.get(), &status) != 0) return {{}, std::strerror(errno)};
+  if (!S_ISREG(status.st_mode)) return {{}, "not a regular file"};
+  const std::string too_large =
+      "larger than " + std::to_string(largest_settings) + " bytes";
+  if (status.st_size > static_cast<off_t>(largest_settings)) return {{}, too_large};
   // One byte more than allowed tells a file that grew meanwhile.
   std::string bytes(largest_settings + 1, '\0');
   std::size_t filled = 0;
   while (filled < bytes.size()) {
     const ssize_t got = read(file.get(), bytes.data() + filled, bytes.size() - filled);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::nullopt;
+    if (got < 0) return {{}, std::strerror(errno)};
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
   }
-  if (filled > largest_settings) return std::nullopt;
+  if (filled > largest_settings) return {{}, too_large};
   bytes.resize(filled);
-  return bytes;
+  return {std::move(bytes), std::nullopt};
 }
 
-std::vector<std::string> lines_of(const std::string& file) {
-  const std::optional<std::string> bytes = read_small_file(file);
-  if (!bytes || bytes->find('\0') != std::string::npos) return {};
+// A NUL is a byte like any other here: it ends neither a line nor the file.
+std::vector<std::string> lines_in(std::string_view bytes) {
   std::vector<std::string> lines;
-  std::string_view rest = *bytes;
-  while (!rest.empty()) {
-    const std::size_t end = rest.find('\n');
-    lines.emplace_back(rest.substr(0, end));
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find('\n');
+    lines.emplace_back(bytes.substr(0, end));
+    bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
   }
   return lines;
 }
@@ -69,6 +78,26 @@ std::optional<std::string_view> value_on(std::string_view line, std::string_view
   if (line.ends_with('\r')) line.remove_suffix(1);
   if (!line.starts_with(key) || line.substr(key.size(), 1) != "=") return std::nullopt;
   return line.substr(key.size() + 1);
+}
+
+// The lines with the key's given this value: its first line replaced and any
+// later one dropped, or a line added at the end, every other line kept.
+std::vector<std::string> with_line(std::vector<std::string> lines, std::string_view key,
+                                   std::string_view value) {
+  std::vector<std::string> kept;
+  if (lines.empty()) kept.emplace_back(heading);
+  const std::string line = std::string(key) + "=" + std::string(value);
+  bool placed = false;
+  for (std::string& old : lines) {
+    if (!value_on(old, key))
+      kept.push_back(std::move(old));
+    else if (!placed) {
+      kept.push_back(line);
+      placed = true;
+    }
+  }
+  if (!placed) kept.push_back(line);
+  return kept;
 }
 
 bool write_all(int file, std::string_view bytes) {
@@ -156,40 +185,32 @@ std::optional<std::string> replace_file(const std::string& path, std::string_vie
 
 }  // namespace
 
-Settings::Settings(std::string file) : file_(std::move(file)), lines_(lines_of(file_)) {}
-
-std::optional<std::string> Settings::value(std::string_view key) const {
-  std::optional<std::string_view> found;
-  for (const std::string& line : lines_) {
-    const std::optional<std::string_view> value = value_on(line, key);
-    if (!value) continue;
-    if (found) return std::nullopt;
-    found = value;
-  }
-  if (!found) return std::nullopt;
-  return std::string(*found);
+SettingsFile::SettingsFile(std::string file) : file_(std::move(file)) {
+  FileBytes read = read_settings_file(file_);
+  lines_ = lines_in(read.bytes);
+  unreadable_ = std::move(read.unreadable);
 }
 
-std::optional<std::string> Settings::set(std::string_view key, std::string_view value) {
+std::optional<std::string> SettingsFile::value(std::string_view key) const {
+  for (auto line = lines_.rbegin(); line != lines_.rend(); ++line)
+    if (const std::optional<std::string_view> value = value_on(*line, key))
+      return std::string(*value);
+  return std::nullopt;
+}
+
+std::optional<std::string> SettingsFile::set(std::string_view key, std::string_view value) {
   if (value.find('\n') != std::string_view::npos || value.ends_with('\r'))
     return "the value holds a line break";
   core::FileDescriptor locked;
   const std::optional<std::string> no_folder = lock_folder(file_, locked);
-  std::vector<std::string> lines = lines_of(file_);
-  std::vector<std::string> kept;
-  if (lines.empty()) kept.emplace_back(heading);
-  const std::string line = std::string(key) + "=" + std::string(value);
-  bool placed = false;
-  for (std::string& old : lines) {
-    if (!value_on(old, key))
-      kept.push_back(std::move(old));
-    else if (!placed) {
-      kept.push_back(line);
-      placed = true;
-    }
+  const FileBytes read = read_settings_file(file_);
+  // What cannot be read cannot be kept: the file stays as it is, and the
+  // value holds for this run alone.
+  if (read.unreadable) {
+    lines_ = with_line(std::move(lines_), key, value);
+    return "the settings file cannot be read: " + *read.unreadable;
   }
-  if (!placed) kept.push_back(line);
-  lines_ = std::move(kept);
+  lines_ = with_line(lines_in(read.bytes), key, value);
   std::string bytes;
   for (const std::string& each : lines_) (bytes += each) += '\n';
   if (no_folder) return no_folder;
@@ -199,4 +220,4 @@ std::optional<std::string> Settings::set(std::string_view key, std::string_view 
   return replace_file(file_, bytes);
 }
 
-}  // namespace quemira::app
+}  // namespace quemira::core

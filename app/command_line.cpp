@@ -78,6 +78,13 @@ core::Text options_usage() {
       u8"如 reveal=on、look_seconds=5、board=3x4。\n");
 }
 
+// Training by levels, an option of its own.
+core::Text levels_usage() {
+  return core::translated(
+      u8"按等级训练（levels=on）：棋盘大小、看一次图问几张和看图时间都随你的等级变；\n"
+      u8"连对两次升一级，答错一次降一级，下次启动接着上次的等级。\n");
+}
+
 // Our texts are code page 936; a terminal reads UTF-8.
 void write_text(std::FILE* stream, const core::Text& text) {
   const std::string shown = core::utf8_from_text(text);
@@ -131,7 +138,7 @@ Options parse_command_line(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (argument == "--help") finish(core::concat(usage(), options_usage()));
+    if (argument == "--help") finish(core::concat(usage(), options_usage(), levels_usage()));
     if (argument == "--version") finish(core::concat("quemira ", QUEMIRA_VERSION, "\n"));
     if (argument == "--pictures") {
       if (i + 1 == argc) refuse(core::translated(u8"--pictures 后面要有文件夹"));

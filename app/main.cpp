@@ -91,15 +91,13 @@ int main(int argc, char** argv) {
   // ends the program without it. The record outlives the game state, which
   // reports the turn cut short by the closing of the window.
   std::optional<record::Keeper> keeper;
-  if (record_file && !options.no_record && !app::record_turned_off(settings))
-    keeper.emplace(*record_file);
+  const bool record_kept = record_file && !options.no_record && !app::record_turned_off(settings);
   game::GameState state;
   controls::MainWindow window(resampling);
   if (settings) window.options = app::remembered_options(*settings);
   app::bind_handlers(start.root, settings, state, window);
   std::optional<app::RecordKeeping> keeping;
-  if (keeper) {
-    keeping.emplace(*keeper, state, window);
+  if (record_kept) {
     // Training by levels goes on where the last run left it.
     if (window.options.levels)
       state.level.level = record::Reader(*record_file).level_reached().value_or(game::first_level);
@@ -121,6 +119,9 @@ int main(int argc, char** argv) {
   };
   game::window_created(state, window);
   view.show();
+  // Opened once the window is on its way to the screen: no turn is kept
+  // before the player has played one.
+  if (record_kept) keeping.emplace(keeper.emplace(*record_file), state, window);
   ui::use_toolkit_platform(view);
   ui::follow_held_keys();
   if (start.notice)

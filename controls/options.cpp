@@ -28,10 +28,10 @@ constexpr OptionKey keys[] = {
                   ? core::translated(u8"以前猜错的图片多出现")
                   : core::translated(u8"以前猜错的图片多出现（没有训练记录，现在不起作用）");
      }},
-    {"board", OptionKind::board_size, nullptr,
-     [](bool) { return core::translated(u8"棋盘大小（行×列）：下次刷新时换"); }},
     {"levels", OptionKind::switched, &Options::levels,
      [](bool) { return core::translated(u8"按等级训练"); }},
+    {"board", OptionKind::board_size, nullptr,
+     [](bool) { return core::translated(u8"棋盘大小（行×列）：下次刷新时换"); }},
 };
 
 std::string on_off(bool value) { return std::string(value ? on : off); }

@@ -11,9 +11,7 @@ PictureBox::PictureBox(int inner_width, int inner_height, picture::Rgb backgroun
       inner_height_(inner_height),
       background_(background),
       resampling_(resampling),
-      surface_{inner_width, inner_height, {}} {
-  fill(surface_, background_);
-}
+      surface_{inner_width, inner_height, {}} {}
 
 void PictureBox::set_picture(core::SharedBytes bytes) {
   set_picture(picture::prepare_picture(std::move(bytes), inner_width_, inner_height_, background_,
@@ -69,9 +67,14 @@ void PictureBox::set_inner_size(int width, int height) {
   changed();
 }
 
-// A one-frame animation has nothing to play.
+// A one-frame animation has nothing to play. A new box lays its background
+// only now: the game's boxes are made before its window shows, and their
+// memory is first touched when the window is drawn.
 const picture::Surface& PictureBox::paint() {
-  if (!animation_) return surface_;
+  if (!animation_) {
+    if (surface_.rgb.empty()) fill(surface_, background_);
+    return surface_;
+  }
   if (!player_ && animation_->frames.size() > 1) {
     player_ = std::make_unique<picture::FramePlayer>(animation_->ends, [this] { changed(); });
   }

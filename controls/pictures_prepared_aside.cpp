@@ -10,20 +10,13 @@ namespace quemira::controls {
 
 namespace {
 
-// What a picture is prepared for, taken from its box on the calling thread so
-// that the worker threads touch no box.
-struct BoxLook {
-  int width;
-  int height;
-  picture::Rgb background;
-  picture::Resampling resampling;
-  picture::Fit fit;
-};
-
 // What the worker threads touch, owned with them: once the window is closed
 // they are left to end on their own.
 struct Batch {
   std::vector<std::function<core::SharedBytes()>> bytes;
+  std::vector<Preparation> preparations;
+  // Taken from the boxes on the calling thread, so that the worker threads
+  // touch no box.
   std::vector<BoxLook> looks;
   std::vector<picture::PreparedPicture> prepared;
 };
@@ -35,17 +28,20 @@ bool set_pictures_prepared_aside(const std::vector<PictureOrder>& orders, unsign
   const auto batch = std::make_shared<Batch>();
   for (const PictureOrder& order : orders) {
     batch->bytes.push_back(order.bytes);
+    batch->preparations.push_back(order.prepare);
     batch->looks.push_back({order.box->inner_width(), order.box->inner_height(),
-                            order.box->background(), order.box->resampling(),
-                            order.box->fit()});
+                            order.box->background(), order.box->resampling(), order.box->fit()});
   }
   batch->prepared.resize(orders.size());
   const bool ready = core::run_beside_events(
       orders.size(), threads,
       [batch](std::size_t i) {
         const BoxLook& look = batch->looks[i];
-        batch->prepared[i] = picture::prepare_picture(batch->bytes[i](), look.width, look.height,
-                                                      look.background, look.resampling, look.fit);
+        if (batch->preparations[i])
+          batch->prepared[i] = batch->preparations[i](batch->bytes[i](), look);
+        else
+          batch->prepared[i] = picture::prepare_picture(batch->bytes[i](), look.width, look.height,
+                                                        look.background, look.resampling, look.fit);
       },
       given_up);
   if (!ready) return false;

@@ -8,13 +8,27 @@
 
 namespace quemira::controls {
 
+// What a picture is prepared for: its box as it is when the order is given.
+struct BoxLook {
+  int width;
+  int height;
+  picture::Rgb background;
+  picture::Resampling resampling;
+  picture::Fit fit;
+};
+
+// Makes the bytes ready for a box of that look in a way of its own; unset,
+// the bytes are decoded as they are.
+using Preparation = std::function<picture::PreparedPicture(core::SharedBytes, const BoxLook&)>;
+
 // A box and how to have the bytes of its next picture, be it reading a file
-// or bytes already at hand. `bytes` runs on a worker thread: it touches no
-// control, lets no exception out and owns what it reads from, as it may still
-// run once the window is gone.
+// or bytes already at hand. `bytes` and `prepare` run on a worker thread:
+// they touch no control, let no exception out and own what they read from, as
+// they may still run once the window is gone.
 struct PictureOrder {
   PictureBox* box;
   std::function<core::SharedBytes()> bytes;
+  Preparation prepare = nullptr;
 };
 
 // Prepares every order's picture for its box as the box is now (inner size,

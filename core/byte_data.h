@@ -1,19 +1,25 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "core/large_block.h"
+
 namespace quemira::core {
 
 // Leaves new elements uninitialised on resize, so that a buffer about to be
-// overwritten by a read is not filled with zeros first.
+// overwritten by a read is not filled with zeros first; a large buffer comes
+// with its pages present, so that the read costs no more than copying.
 template <typename T>
 class DefaultInitAllocator : public std::allocator<T> {
  public:
+  using value_type = T;
   template <typename U>
   struct rebind {
     using other = DefaultInitAllocator<U>;
@@ -22,6 +28,19 @@ class DefaultInitAllocator : public std::allocator<T> {
   DefaultInitAllocator() = default;
   template <typename U>
   DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+
+  T* allocate(std::size_t count) {
+    if (count > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
+    if (count * sizeof(T) >= large_block_bytes)
+      return static_cast<T*>(allocate_large_block(count * sizeof(T)));
+    return std::allocator<T>::allocate(count);
+  }
+  void deallocate(T* block, std::size_t count) noexcept {
+    if (count * sizeof(T) >= large_block_bytes)
+      release_large_block(block, count * sizeof(T));
+    else
+      std::allocator<T>::deallocate(block, count);
+  }
 
   template <typename U>
   void construct(U* place) noexcept(std::is_nothrow_default_constructible_v<U>) {

@@ -8,6 +8,7 @@
 #include "controls/picture_box.h"
 #include "core/byte_data.h"
 #include "core/text.h"
+#include "library/photo_thumbnails.h"
 
 namespace quemira::library {
 
@@ -20,10 +21,11 @@ unsigned core_count();
 // handles window events; once all are ready the cells are set in cell order,
 // together, and their bytes are given, cell by cell. When `given_up` says
 // yes after events were handled (the window was closed, or another board
-// was made), no cell is set and nothing is given.
-std::optional<std::vector<core::SharedBytes>> fill_board(std::deque<controls::PictureBox>& cells,
-                                                          const std::vector<core::Text>& paths,
-                                                          unsigned at_once,
-                                                          const std::function<bool()>& given_up);
+// was made), no cell is set and nothing is given. With a thumbnail cache,
+// the pictures are the player's photos, drawn through it.
+std::optional<std::vector<core::SharedBytes>> fill_board(
+    std::deque<controls::PictureBox>& cells, const std::vector<core::Text>& paths,
+    unsigned at_once, const std::function<bool()>& given_up,
+    const std::optional<ThumbnailCache>& thumbnails = std::nullopt);
 
 }  // namespace quemira::library

@@ -102,7 +102,11 @@ void refresh_from(const PictureRoot& root, game::GameState& state, controls::Mai
   const std::uint32_t board = window.boards_made();
   const std::optional<std::vector<core::SharedBytes>> stored =
       fill_board(window.cells, paths, core_count(),
-                 [&window, board] { return window.closed() || window.boards_made() != board; });
+                 [&window, board] { return window.closed() || window.boards_made() != board; },
+                 // The desktop's thumbnails stand in for the player's own photos;
+                 // the program's pictures are always drawn from their bytes.
+                 root.chosen_by == PictureRoot::ChosenBy::player ? desktop_thumbnail_cache()
+                                                                 : std::nullopt);
   // Closed meanwhile, or a refresh run among the events made a board of
   // another size and holds it now.
   if (!stored) return;

@@ -30,4 +30,15 @@ struct PreparedPicture {
 PreparedPicture prepare_picture(core::SharedBytes bytes, int width, int height, Rgb background,
                                 Resampling resampling, Fit fit = Fit::stretch);
 
+// What prepare_picture gives, and the same picture upright in its own
+// proportions with no side longer than `thumbnail_side`, from the same decode:
+// a thumbnail to keep. No thumbnail for a GIF, or for bytes that show nothing.
+struct PreparedWithThumbnail {
+  PreparedPicture prepared;
+  std::optional<Surface> thumbnail;
+};
+PreparedWithThumbnail prepare_picture_and_thumbnail(core::SharedBytes bytes, int width, int height,
+                                                    Rgb background, Resampling resampling, Fit fit,
+                                                    int thumbnail_side);
+
 }  // namespace quemira::picture

@@ -51,14 +51,24 @@ Fl_Font register_font(Fl_Font slot, char style, const std::string& family) {
 
 }  // namespace
 
+const Fonts& font_slots() {
+  static const Fonts slots{
+      .heiti_bold = register_font(FL_FREE_FONT, 'B', "sans-serif"),
+      .default_face = register_font(FL_FREE_FONT + 1, ' ', "sans-serif"),
+      .default_face_bold = register_font(FL_FREE_FONT + 2, 'B', "sans-serif"),
+  };
+  return slots;
+}
+
 const Fonts& fonts() {
   static const Fonts registered = [] {
+    const Fonts& slots = font_slots();
     const std::string heiti = heiti_family();
     const std::string sans = matched_family("sans-serif:lang=zh-cn");
     return Fonts{
-        .heiti_bold = register_font(FL_FREE_FONT, 'B', heiti),
-        .default_face = register_font(FL_FREE_FONT + 1, ' ', sans),
-        .default_face_bold = register_font(FL_FREE_FONT + 2, 'B', sans),
+        .heiti_bold = register_font(slots.heiti_bold, 'B', heiti),
+        .default_face = register_font(slots.default_face, ' ', sans),
+        .default_face_bold = register_font(slots.default_face_bold, 'B', sans),
     };
   }();
   return registered;

@@ -4,7 +4,8 @@
 
 namespace quemira::ui {
 
-// The faces the window uses, registered with the toolkit once at start-up.
+// The faces the window uses, each in its own slot of the toolkit's font
+// table.
 struct Fonts {
   // "黑体" where the system has it, else a bold CJK sans whose Latin letters
   // and digits are half an em wide like its, so the header digits line up
@@ -17,6 +18,13 @@ struct Fonts {
 
 inline constexpr Fl_Fontsize default_gui_font_size = 12;
 
+// The slots, for controls made before the faces are looked up. Until then
+// each holds the desktop's sans-serif face, named without asking fontconfig,
+// so that text measured early still has a face.
+const Fonts& font_slots();
+
+// The slots with the faces looked up with fontconfig, the first time, which
+// takes a while: before the first text is drawn.
 const Fonts& fonts();
 
 }  // namespace quemira::ui

@@ -57,7 +57,7 @@ MainWindowView::MainWindowView(controls::MainWindow& window, double scale)
       start_scale_(scale),
       least_scale_(std::max(controls::least_scale, scale / 2)) {
   caption_band_ = new Fl_Box(0, 0, 0, 0);
-  caption_band_->labelfont(fonts().default_face);
+  caption_band_->labelfont(font_slots().default_face);
   caption_band_->align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
   caption_band_->hide();
   show_caption();
@@ -78,7 +78,7 @@ MainWindowView::MainWindowView(controls::MainWindow& window, double scale)
     lay_out(scale_);
   };
   // The tooltips name keys in Chinese, which the toolkit's own face may lack.
-  Fl_Tooltip::font(fonts().default_face);
+  Fl_Tooltip::font(font_slots().default_face);
   Fl_Tooltip::size(default_gui_font_size);
   create_controls();
   end();
@@ -128,6 +128,10 @@ bool MainWindowView::next_input_taken(int event) {
 void MainWindowView::show() {
   Fl_Double_Window::show();
   show_caption();
+  // The window goes to the screen now; looking its faces up takes a while,
+  // and nothing is drawn before that is done.
+  XFlush(fl_display);
+  fonts();
 }
 
 void MainWindowView::show_caption() {
@@ -215,7 +219,7 @@ void MainWindowView::lay_out(double scale) {
 
 void MainWindowView::create_controls() {
   namespace layout = controls::layout;
-  const Fonts& f = fonts();
+  const Fonts& f = font_slots();
   const auto add = [this](auto* view) { views_.push_back(view); };
 
   // Created in this order, so that later controls lie above earlier ones
@@ -239,7 +243,7 @@ void MainWindowView::create_controls() {
 void MainWindowView::create_board_views() {
   for (ScaledView* view : board_views_) delete view;
   board_views_.clear();
-  const Fonts& f = fonts();
+  const Fonts& f = font_slots();
   const controls::BoardPlaces places = controls::board_places(window_.board_size());
   int at = 0;
   const auto add = [this, &at](auto* view) {

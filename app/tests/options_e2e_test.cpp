@@ -200,12 +200,14 @@ TEST(PracticeOptions, EachControlOfTheDialogWritesItsOwnLineAndKeepsTheOthers) {
   Game game(QUEMIRA_EXECUTABLE, options.folder());
   ASSERT_TRUE(game.has_window());
   game.focus();
-  // From the first control, reveal, to the board's size, changing each.
-  keys_in_options_dialog(game, "space Tab Right Tab space Tab space Tab space Tab Right");
+  // From the first control, reveal, to the board's size, changing each; the
+  // levels switch last, as it takes the board's size over.
+  keys_in_options_dialog(
+      game, "space Tab Right Tab space Tab space Tab space Tab Tab Right shift+Tab space");
   const std::string written = options.settings();
   for (const char* line : {"# mine\n", "future_option=42\n", "reveal=on\n", "look_seconds=8\n",
                            "keep_proportions=on\n", "quick_rounds=on\n", "missed_back=on\n",
-                           "board=4x5\n"})
+                           "board=4x5\n", "levels=on\n"})
     EXPECT_NE(written.find(line), std::string::npos) << line << " in:\n" << written;
 }
 

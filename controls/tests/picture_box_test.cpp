@@ -82,6 +82,17 @@ class PictureBoxTest : public testing::Test {
   int changes = 0;
 };
 
+// A new box lays its background only when first painted.
+TEST_F(PictureBoxTest, ANewBoxPaintsItsBackgroundAtItsSize) {
+  for (PictureBox* box : {&cell, &target}) {
+    const Surface& shown = box->paint();
+    EXPECT_EQ(shown.width, box->inner_width());
+    EXPECT_EQ(shown.height, box->inner_height());
+    EXPECT_EQ(shown.rgb.size(), static_cast<std::size_t>(shown.width * shown.height * 3));
+    EXPECT_TRUE(only(shown, box->background()));
+  }
+}
+
 TEST_F(PictureBoxTest, KeepsExactlyTheBytesSetWhetherOrNotTheyAreAnImage) {
   const ByteData pictures[] = {
       bytes("这不是一张图片\r\n"),

@@ -148,6 +148,38 @@ TEST_F(Folder, WholeFileReadGivesBytesOrNothing) {
   EXPECT_EQ(search_all("*", EntryFilter::non_folders).size(), 5u);
 }
 
+// Large reads reuse the memory of earlier ones: each read holds exactly its
+// own file's bytes, whether the memory it gets was larger, smaller or in use
+// by another read that is still held.
+TEST_F(Folder, WholeFileReadsInReusedMemoryHoldOnlyTheirOwnBytes) {
+  const auto photo = [](std::size_t size, int seed) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i + seed) * 7919 >> 5);
+    return bytes;
+  };
+  const std::vector<std::pair<Text, std::string>> files{
+      {"large.jpg", photo(5 * 1024 * 1024 + 3, 1)},
+      {"smaller.jpg", photo(2 * 1024 * 1024 - 11, 2)},
+      {"just large.jpg", photo(1024 * 1024, 3)},
+      {"larger.jpg", photo(9 * 1024 * 1024 + 1, 4)},
+  };
+  for (const auto& [name, bytes] : files) make_file(name, bytes);
+  const auto read = [&](std::size_t i) {
+    return read_whole_file(concat(root(), "/", files[i].first));
+  };
+  const auto expected = [&](std::size_t i) {
+    return ByteData(files[i].second.begin(), files[i].second.end());
+  };
+
+  for (int pass = 0; pass < 2; ++pass)
+    for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(read(i), expected(i)) << i;
+  std::vector<ByteData> held;
+  for (std::size_t i = 0; i < files.size(); ++i) held.push_back(read(i));
+  for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(held[i], expected(i)) << i;
+  held.clear();
+  for (std::size_t i = files.size(); i-- > 0;) EXPECT_EQ(read(i), expected(i)) << i;
+}
+
 // Root reads every file, so under root the reads are made by a child process
 // that has given up root for the unprivileged user "nobody".
 TEST_F(Folder, UnreadableFileGivesNothing) {

@@ -11,6 +11,7 @@
 #include "core/encoding.h"
 #include "core/translation.h"
 #include "ui/control_views.h"
+#include "ui/fonts.h"
 #include "ui/main_window_view.h"
 
 // After the test's own headers: Xlib's macros would clash with them.
@@ -87,6 +88,8 @@ TEST(TextFit, EveryControlTextFitsItsBoxInEveryLanguage) {
       EXPECT_EQ(core::utf8_from_text(window.refresh_button.caption()), untranslated);
     }
     const MainWindowView view(window, 1);
+    // The faces the window draws with once shown.
+    fonts();
     const std::vector<Measured> texts = texts_of(view);
     ASSERT_GE(texts.size(), 4u);
     for (const Measured& m : texts) {

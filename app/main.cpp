@@ -60,9 +60,8 @@ double start_scale(const app::Options& options) {
   const double fitting = controls::fitting_scale(
       asked, {controls::layout::width, controls::layout::height}, ui::room_for_a_window());
   if (fitting < asked) {
-    const core::Text format = core::translated(u8"窗口按 %g 倍放不下屏幕，改按 %g 倍");
-    char said[256];
-    std::snprintf(said, sizeof said, format.c_str(), asked, fitting);
+    const core::Text said =
+        core::translated(u8"窗口按 %g 倍放不下屏幕，改按 %g 倍", asked, fitting);
     const std::string shown = core::utf8_from_text(core::concat("quemira: ", said, "\n"));
     std::fwrite(shown.data(), 1, shown.size(), stderr);
   }

@@ -32,13 +32,6 @@ game::PictureHistory picture_history_in(const std::string& file) {
 
 namespace {
 
-// A translated message with one %s filled in.
-core::Text with_detail(const core::Text& form, const core::Text& detail) {
-  const std::size_t at = form.find("%s");
-  if (at == core::Text::npos) return form;
-  return form.substr(0, at) + detail + form.substr(at + 2);
-}
-
 core::Text system_reason(int error) {
   return core::text_from_utf8(std::strerror(error)).value_or(core::Text("?"));
 }
@@ -65,7 +58,7 @@ core::Text stop_reason(const record::KeepEvent& event) {
       break;
   }
   if (event.system_error != 0) return system_reason(event.system_error);
-  return with_detail(core::translated(u8"数据库出错（代码 %s）"), std::to_string(event.code));
+  return core::translated(u8"数据库出错（代码 %d）", event.code);
 }
 
 }  // namespace
@@ -73,9 +66,8 @@ core::Text stop_reason(const record::KeepEvent& event) {
 core::Text record_notice(const record::KeepEvent& event) {
   switch (event.kind) {
     case record::KeepEvent::Kind::put_aside:
-      return with_detail(
-          core::translated(u8"训练记录文件已损坏，已改名为 %s 放在一边，新的记录从这一轮开始。"),
-          core::text_from_name(event.aside));
+      return core::translated(u8"训练记录文件已损坏，已改名为 %s 放在一边，新的记录从这一轮开始。",
+                              core::text_from_name(event.aside));
     case record::KeepEvent::Kind::busy:
       return core::translated(
           u8"训练记录正被另一个程序占用。这一轮先记在内存里，等记录空出来时和下一轮一起保存。");
@@ -84,8 +76,7 @@ core::Text record_notice(const record::KeepEvent& event) {
   }
   if (event.cause == record::KeepEvent::Cause::newer)
     return core::translated(u8"训练记录是更新版本的游戏写的，这个版本不改动它。这次游戏不再记录。");
-  return with_detail(core::translated(u8"训练记录无法保存：%s。这次游戏不再记录。"),
-                     stop_reason(event));
+  return core::translated(u8"训练记录无法保存：%s。这次游戏不再记录。", stop_reason(event));
 }
 
 core::Text record_unreadable(const record::ReadFailure& failure) {
@@ -105,12 +96,12 @@ core::Text record_unreadable(const record::ReadFailure& failure) {
       reason = core::translated(u8"磁盘读写出错");
       break;
     case Cause::other:
-      reason = failure.system_error != 0 ? system_reason(failure.system_error)
-                                         : with_detail(core::translated(u8"数据库出错（代码 %s）"),
-                                                       std::to_string(failure.code));
+      reason = failure.system_error != 0
+                   ? system_reason(failure.system_error)
+                   : core::translated(u8"数据库出错（代码 %d）", failure.code);
       break;
   }
-  return with_detail(core::translated(u8"现在读不了训练记录：%s。"), reason);
+  return core::translated(u8"现在读不了训练记录：%s。", reason);
 }
 
 RecordKeeping::RecordKeeping(record::Keeper& keeper, game::GameState& state,

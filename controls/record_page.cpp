@@ -11,33 +11,22 @@ namespace quemira::controls {
 
 namespace {
 
-// A translated form with its printf placeholders filled.
-template <typename... Values>
-core::Text filled(const core::Text& form, Values... values) {
-  char text[256];
-  std::snprintf(text, sizeof text, form.c_str(), values...);
-  return text;
-}
-
 long long percent(std::int64_t part, std::int64_t whole) {
   return std::llround(100.0 * static_cast<double>(part) / static_cast<double>(whole));
 }
 
 core::Text time_played(std::int64_t ms) {
   const long long minutes = ms / 60'000;
-  if (minutes >= 60)
-    return filled(core::translated(u8"用时：%lld 小时 %lld 分"), minutes / 60, minutes % 60);
-  return filled(core::translated(u8"用时：%lld 分 %lld 秒"), minutes, ms / 1000 % 60);
+  if (minutes >= 60) return core::translated(u8"用时：%d 小时 %d 分", minutes / 60, minutes % 60);
+  return core::translated(u8"用时：%d 分 %d 秒", minutes, ms / 1000 % 60);
 }
 
 std::vector<core::Text> totals(const record::Totals& totals) {
-  return {filled(core::translated(u8"轮数：%lld"), static_cast<long long>(totals.turns)),
-          totals.turns > 0
-              ? filled(core::translated(u8"猜对：%lld%%"), percent(totals.right, totals.turns))
-              : core::translated(u8"猜对：—"),
-          filled(core::translated(u8"现在连对：%lld"), static_cast<long long>(totals.current_run)),
-          filled(core::translated(u8"最多连对：%lld"), static_cast<long long>(totals.best_run)),
-          time_played(totals.played_ms)};
+  return {core::translated(u8"轮数：%d", totals.turns),
+          totals.turns > 0 ? core::translated(u8"猜对：%d%%", percent(totals.right, totals.turns))
+                           : core::translated(u8"猜对：—"),
+          core::translated(u8"现在连对：%d", totals.current_run),
+          core::translated(u8"最多连对：%d", totals.best_run), time_played(totals.played_ms)};
 }
 
 // The smallest of 1, 2, 5, 10, 20, 50, ... seconds at or above the longest.
@@ -50,7 +39,7 @@ double time_axis_seconds(double longest_ms) {
 // A day's label without its year; a block's as the turns it holds.
 core::Text point_label(const record::Point& point, bool by_day) {
   if (by_day) return point.label.substr(5);
-  return filled(core::translated(u8"第 %s 轮"), point.label.c_str());
+  return core::translated(u8"第 %s 轮", point.label);
 }
 
 Chart chart(const record::Summary& summary, core::Text title) {
@@ -70,7 +59,7 @@ Chart chart(const record::Summary& summary, core::Text title) {
   for (const record::Point& point : summary.points)
     chart.turn_heights.push_back(static_cast<double>(point.turns) /
                                  static_cast<double>(most_turns));
-  chart.turns_top_label = filled(core::translated(u8"%lld 轮"), static_cast<long long>(most_turns));
+  chart.turns_top_label = core::counted(u8"%d 轮", most_turns, most_turns);
   return chart;
 }
 
@@ -89,8 +78,8 @@ Chart answer_time_chart(const record::Summary& summary) {
   for (const record::Point& point : summary.points)
     longest = std::max(longest, point.median_answer_ms);
   const double top_seconds = time_axis_seconds(longest);
-  time.top_label = filled(core::translated(u8"%g 秒"), top_seconds);
-  time.bottom_label = filled(core::translated(u8"%g 秒"), 0.0);
+  time.top_label = core::translated(u8"%g 秒", top_seconds);
+  time.bottom_label = core::translated(u8"%g 秒", 0.0);
   for (const record::Point& point : summary.points)
     time.heights.push_back(point.median_answer_ms / (top_seconds * 1000));
   return time;
@@ -235,21 +224,20 @@ RecordPage record_page(const record::Summary& summary, core::Text unavailable) {
     BoardMapPage& shown = page.maps.emplace_back();
     shown.rows = map.rows;
     shown.columns = map.columns;
-    shown.size_label = filled(core::translated(u8"%d×%d 的棋盘：图上的时段里 %lld 轮"), map.rows,
-                              map.columns, static_cast<long long>(map.turns_shown));
+    shown.size_label = core::counted(u8"%d×%d 的棋盘：图上的时段里 %d 轮", map.turns_shown,
+                                     map.rows, map.columns, map.turns_shown);
     for (const record::CellTally& tally : map.cells) {
       CellShare& cell = shown.cells.emplace_back();
       if (tally.turns == 0) continue;
       cell = {static_cast<double>(tally.right) / static_cast<double>(tally.turns),
-              filled(core::translated(u8"%lld%%"), percent(tally.right, tally.turns))};
+              core::translated(u8"%d%%", percent(tally.right, tally.turns))};
     }
   }
   if (page.maps.size() > 1) page.next_map_hint = core::translated(u8"空格键：看下一个大小的棋盘");
   page.missed_title = core::translated(u8"错得最多的图片");
   for (const record::Missed& missed : summary.most_missed)
     page.missed.push_back(
-        {missed.picture, file_name(missed.picture),
-         filled(core::translated(u8"错 %lld 次"), static_cast<long long>(missed.misses))});
+        {missed.picture, file_name(missed.picture), core::translated(u8"错 %d 次", missed.misses)});
   page.nothing_yet = core::translated(u8"还没有记录");
   return page;
 }

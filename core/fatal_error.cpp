@@ -47,7 +47,9 @@ Text describe(const std::source_location& where) {
 }
 
 void fatal_out_of_memory(std::size_t bytes) {
-  fatal_error(std::nullopt, translated(u8"分配 %d 字节内存失败!", bytes), "operator new");
+  fatal_error(std::nullopt,
+              counted(u8"分配 %d 字节内存失败!", static_cast<std::int64_t>(bytes), bytes),
+              "operator new");
 }
 
 void fail_list_index(std::int32_t index, std::int32_t count, const std::source_location& where) {

@@ -1,7 +1,5 @@
 #include "game/look_time.h"
 
-#include <cstdio>
-
 #include "core/platform.h"
 #include "core/translation.h"
 
@@ -10,10 +8,7 @@ namespace quemira::game {
 namespace {
 
 void show_seconds_left(controls::MainWindow& window, std::int32_t seconds) {
-  const core::Text format = core::translated(u8"%d 秒后开始");
-  char shown[128];
-  std::snprintf(shown, sizeof shown, format.c_str(), seconds);
-  window.countdown.set_caption(shown);
+  window.countdown.set_caption(core::translated(u8"%d 秒后开始", seconds));
 }
 
 // One second of the look time numbered `run`; a look time stopped or started

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/encoding.h"
 #include "ui/colours.h"
+#include "ui/toolkit_text.h"
 
 namespace quemira::ui {
 
@@ -68,7 +68,7 @@ void LabelView::draw() {
   const TextLook look = at_scale(look_, scale());
   fl_font(look.font, look.size);
   fl_color(look.colour);
-  const std::string caption = core::utf8_from_text(label_.caption());
+  const std::string& caption = caption_utf8_(label_.caption());
   fl_push_clip(x(), y(), w(), h());
   draw_one_line(caption, x(), y(), w(), h(), look);
   fl_pop_clip();
@@ -92,8 +92,8 @@ ButtonView::ButtonView(controls::Button& button, const controls::Rect& place, Fl
       ScaledView(place),
       button_(button),
       size_(size) {
-  copy_label(core::utf8_from_text(button_.caption()).c_str());
-  copy_tooltip(core::utf8_from_text(button_.tooltip()).c_str());
+  copy_label(toolkit_text(button_.caption()).c_str());
+  copy_tooltip(toolkit_text(button_.tooltip()).c_str());
   labelfont(font);
   labelsize(size);
   align(FL_ALIGN_CENTER | FL_ALIGN_WRAP | FL_ALIGN_INSIDE);
@@ -145,7 +145,7 @@ void EditBoxView::draw() {
   const TextLook look = at_scale(look_, scale());
   fl_font(look.font, look.size);
   fl_color(look.colour);
-  const std::string text = core::utf8_from_text(box_.text());
+  const std::string& text = text_utf8_(box_.text());
   fl_push_clip(x() + inset, y() + inset, w() - 2 * inset, h() - 2 * inset);
   draw_one_line(text, x() + inset, y(), w() - 2 * inset, h(), look);
   fl_pop_clip();

@@ -9,6 +9,7 @@
 #include "controls/edit_box.h"
 #include "controls/layout.h"
 #include "controls/picture_box.h"
+#include "ui/toolkit_text.h"
 
 // Toolkit widgets that draw the controls' state and report the player's
 // clicks into it. The state objects outlive the widgets.
@@ -63,6 +64,7 @@ class LabelView : public Fl_Widget, public ScaledView {
 
   controls::Label& label_;
   TextLook look_;
+  ToolkitText caption_utf8_;
 };
 
 class ButtonView : public Fl_Button, public ScaledView {
@@ -98,6 +100,7 @@ class EditBoxView : public Fl_Widget, public ScaledView {
   controls::EditBox& box_;
   TextLook look_;
   Fl_Color background_;
+  ToolkitText text_utf8_;
 };
 
 class PictureBoxView : public Fl_Widget, public ScaledView {

@@ -12,6 +12,7 @@
 #include "core/play_clock.h"
 #include "core/translation.h"
 #include "core/uri_list.h"
+#include "ui/toolkit_text.h"
 
 namespace quemira::ui {
 
@@ -31,7 +32,7 @@ bool FolderInput::choose_on_key(int event, const Fl_Widget& receiver) {
       another_window_is_modal(receiver))
     return false;
   Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_DIRECTORY);
-  const std::string title = core::utf8_from_text(core::translated(u8"选择图片文件夹"));
+  const std::string title = toolkit_text(core::translated(u8"选择图片文件夹"));
   chooser.title(title.c_str());
   // Somewhere the player keeps pictures, rather than a view of files used
   // lately that may be empty.

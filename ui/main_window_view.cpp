@@ -12,13 +12,13 @@
 
 #include "controls/layout.h"
 #include "controls/scale.h"
-#include "core/encoding.h"
 #include "ui/app_icon.h"
 #include "ui/colours.h"
 #include "ui/control_views.h"
 #include "ui/fonts.h"
 #include "ui/key_events.h"
 #include "ui/options_dialog.h"
+#include "ui/toolkit_text.h"
 
 namespace quemira::ui {
 
@@ -135,7 +135,7 @@ void MainWindowView::show() {
 }
 
 void MainWindowView::show_caption() {
-  const std::string caption = core::utf8_from_text(window_.caption());
+  const std::string caption = toolkit_text(window_.caption());
   copy_label(caption.c_str());
   caption_band_->copy_label(caption.c_str());
   if (!shown()) return;

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "controls/layout.h"
-#include "core/encoding.h"
 #include "core/play_clock.h"
 #include "core/translation.h"
 #include "ui/colours.h"
 #include "ui/fonts.h"
 #include "ui/held_keys.h"
+#include "ui/toolkit_text.h"
 
 namespace quemira::ui {
 
@@ -86,9 +86,9 @@ class BoxWindow : public Fl_Window, public KeysOncePerPress {
 
 void show_message_box(const core::Text& title, const core::Text& text, core::BoxIcon icon,
                       double scale) {
-  std::string message = core::utf8_from_text(text);
+  std::string message = toolkit_text(text);
   std::erase(message, '\r');
-  const std::string caption = core::utf8_from_text(title);
+  const std::string caption = toolkit_text(title);
   const auto [margin, icon_size, button_width, button_height, button_gap, least_width, font_size] =
       at_scale(scale);
   const int button_strip = button_height + 2 * button_gap;
@@ -115,7 +115,7 @@ void show_message_box(const core::Text& title, const core::Text& text, core::Box
   message_box->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
   auto* ok = new Fl_Button(width - margin / 2 - button_width, body_height + button_gap,
                            button_width, button_height);
-  ok->copy_label(core::utf8_from_text(core::translated(u8"确定")).c_str());
+  ok->copy_label(toolkit_text(core::translated(u8"确定")).c_str());
   ok->labelfont(fonts().default_face);
   ok->labelsize(font_size);
   ok->callback([](Fl_Widget*, void* window) { static_cast<Fl_Window*>(window)->hide(); }, &box);

@@ -20,13 +20,13 @@
 
 #include "controls/layout.h"
 #include "controls/scale.h"
-#include "core/encoding.h"
 #include "core/play_clock.h"
 #include "core/translation.h"
 #include "ui/colours.h"
 #include "ui/fonts.h"
 #include "ui/held_keys.h"
 #include "ui/screen_resources.h"
+#include "ui/toolkit_text.h"
 
 namespace quemira::ui {
 
@@ -40,9 +40,6 @@ constexpr int counter_width = 72;
 constexpr int gap = 8;
 constexpr int button_width = 88;
 constexpr int button_height = 26;
-
-// The toolkit draws UTF-8.
-std::string utf8(const core::Text& text) { return core::utf8_from_text(text); }
 
 // "3×4": rows, then columns, as the player reads a board's size.
 std::string size_shown(controls::BoardSize size) {
@@ -135,14 +132,14 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
  public:
   OptionsWindow(controls::MainWindow& window, double scale)
       : Fl_Window(1, 1), window_(window), scale_(scale) {
-    copy_label(utf8(core::translated(u8"选项")).c_str());
+    copy_label(toolkit_text(core::translated(u8"选项")).c_str());
     color(colours::button_face);
     const int font_size = at_scale(default_gui_font_size);
     fl_font(fonts().default_face, font_size);
     std::vector<std::string> texts;
     int text_width = 0;
     for (const controls::OptionKey& key : controls::option_keys()) {
-      texts.push_back(utf8(key.dialog_text(window_.record_kept)));
+      texts.push_back(toolkit_text(key.dialog_text(window_.record_kept)));
       text_width = std::max(text_width, static_cast<int>(fl_width(texts.back().c_str())));
     }
     const int width = 2 * at_scale(margin) + at_scale(counter_width) + at_scale(gap) + text_width;
@@ -170,7 +167,7 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
     top += at_scale(margin) / 2;
     auto* close = new Fl_Return_Button(width - at_scale(margin) - at_scale(button_width), top,
                                        at_scale(button_width), at_scale(button_height));
-    close->copy_label(utf8(core::translated(u8"关闭")).c_str());
+    close->copy_label(toolkit_text(core::translated(u8"关闭")).c_str());
     text_look(*close);
     close->callback([](Fl_Widget*, void* dialog) { static_cast<Fl_Window*>(dialog)->hide(); },
                     this);

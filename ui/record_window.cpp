@@ -12,13 +12,13 @@
 
 #include "controls/picture_box.h"
 #include "controls/scale.h"
-#include "core/encoding.h"
 #include "core/file_read.h"
 #include "core/play_clock.h"
 #include "ui/colours.h"
 #include "ui/fonts.h"
 #include "ui/held_keys.h"
 #include "ui/screen_resources.h"
+#include "ui/toolkit_text.h"
 
 namespace quemira::ui {
 
@@ -50,8 +50,6 @@ Fl_Color played_shade(int shade) {
   return fl_rgb_color(toward(20), toward(70), toward(170));
 }
 
-std::string utf8(const core::Text& text) { return core::utf8_from_text(text); }
-
 int at_scale(int length, double scale) { return static_cast<int>(std::lround(length * scale)); }
 
 class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
@@ -60,7 +58,7 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
       : Fl_Double_Window(at_scale(layout::width, scale), at_scale(layout::height, scale)),
         page_(page),
         scale_(scale) {
-    copy_label(utf8(page.title).c_str());
+    copy_label(toolkit_text(page.title).c_str());
     color(colours::white);
     for (const controls::MissedPicture& missed : page.missed) {
       auto box = std::make_unique<controls::PictureBox>(
@@ -108,11 +106,11 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
 
   void text(const core::Text& text, int x, int y, Fl_Color colour = colours::black) const {
     fl_color(colour);
-    fl_draw(utf8(text).c_str(), x, y);
+    fl_draw(utf8_(text), x, y);
   }
 
   int text_width(const core::Text& text) const {
-    return static_cast<int>(std::ceil(fl_width(utf8(text).c_str())));
+    return static_cast<int>(std::ceil(fl_width(utf8_(text))));
   }
 
   void draw_totals() const {
@@ -145,15 +143,15 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
     fl_line(plot_x, plot_y + plot_h, plot_x + plot_w, plot_y + plot_h);
     font(11);
     fl_color(grey);
-    fl_draw(utf8(chart.top_label).c_str(), left, plot_y - at(6), at(44), at(12), FL_ALIGN_RIGHT);
-    fl_draw(utf8(chart.bottom_label).c_str(), left, plot_y + plot_h - at(6), at(44), at(12),
+    fl_draw(utf8_(chart.top_label), left, plot_y - at(6), at(44), at(12), FL_ALIGN_RIGHT);
+    fl_draw(utf8_(chart.bottom_label), left, plot_y + plot_h - at(6), at(44), at(12),
             FL_ALIGN_RIGHT);
 
     const int points = static_cast<int>(chart.heights.size());
     if (points == 0) {
       font(13);
       fl_color(grey);
-      fl_draw(utf8(page_.nothing_yet).c_str(), plot_x, plot_y, plot_w, plot_h, FL_ALIGN_CENTER);
+      fl_draw(utf8_(page_.nothing_yet), plot_x, plot_y, plot_w, plot_h, FL_ALIGN_CENTER);
       return;
     }
     const auto x_of = [&](int i) { return plot_x + (2 * i + 1) * plot_w / (2 * points); };
@@ -166,8 +164,8 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
     }
     font(11);
     fl_color(grey);
-    fl_draw(utf8(chart.turns_top_label).c_str(), plot_x + plot_w + at(4), plot_y - at(6), at(60),
-            at(12), FL_ALIGN_LEFT);
+    fl_draw(utf8_(chart.turns_top_label), plot_x + plot_w + at(4), plot_y - at(6), at(60), at(12),
+            FL_ALIGN_LEFT);
     const auto y_of = [&](int i) {
       const double height = std::clamp(chart.heights[i], 0.0, 1.0);
       return plot_y + plot_h - static_cast<int>(std::lround(height * plot_h));
@@ -187,13 +185,13 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
     const int step = std::max(1, (widest + at(4)) * points / std::max(1, plot_w) + 1);
     fl_color(colours::black);
     for (int i = points - 1; i >= 0; i -= step)
-      fl_draw(utf8(chart.turns[i]).c_str(), x_of(i) - at(20), plot_y + plot_h + at(2), at(40),
-              at(12), FL_ALIGN_CENTER);
+      fl_draw(utf8_(chart.turns[i]), x_of(i) - at(20), plot_y + plot_h + at(2), at(40), at(12),
+              FL_ALIGN_CENTER);
     font(11);
     fl_color(grey);
     const int labels_y = plot_y + plot_h + at(16);
-    fl_draw(utf8(chart.first_label).c_str(), plot_x, labels_y, plot_w, at(14), FL_ALIGN_LEFT);
-    fl_draw(utf8(chart.last_label).c_str(), plot_x, labels_y, plot_w, at(14), FL_ALIGN_RIGHT);
+    fl_draw(utf8_(chart.first_label), plot_x, labels_y, plot_w, at(14), FL_ALIGN_LEFT);
+    fl_draw(utf8_(chart.last_label), plot_x, labels_y, plot_w, at(14), FL_ALIGN_RIGHT);
   }
 
   // Title and note above, the value axis on the left, the axis's first and
@@ -217,17 +215,17 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
     if (chart.points.empty()) {
       font(13);
       fl_color(grey);
-      fl_draw(utf8(page_.no_levels_yet).c_str(), plot_x, plot_y, plot_w, plot_h, FL_ALIGN_CENTER);
+      fl_draw(utf8_(page_.no_levels_yet), plot_x, plot_y, plot_w, plot_h, FL_ALIGN_CENTER);
       return;
     }
     font(11);
     fl_color(grey);
-    fl_draw(utf8(chart.top_label).c_str(), left, plot_y - at(6), at(44), at(12), FL_ALIGN_RIGHT);
-    fl_draw(utf8(chart.bottom_label).c_str(), left, plot_y + plot_h - at(6), at(44), at(12),
+    fl_draw(utf8_(chart.top_label), left, plot_y - at(6), at(44), at(12), FL_ALIGN_RIGHT);
+    fl_draw(utf8_(chart.bottom_label), left, plot_y + plot_h - at(6), at(44), at(12),
             FL_ALIGN_RIGHT);
     const int labels_y = plot_y + plot_h + at(4);
-    fl_draw(utf8(chart.first_label).c_str(), plot_x, labels_y, plot_w, at(14), FL_ALIGN_LEFT);
-    fl_draw(utf8(chart.last_label).c_str(), plot_x, labels_y, plot_w, at(14), FL_ALIGN_RIGHT);
+    fl_draw(utf8_(chart.first_label), plot_x, labels_y, plot_w, at(14), FL_ALIGN_LEFT);
+    fl_draw(utf8_(chart.last_label), plot_x, labels_y, plot_w, at(14), FL_ALIGN_RIGHT);
 
     const int days = std::max(1, chart.days);
     const auto x_of = [&](const controls::DayChart::Point& point) {
@@ -270,7 +268,7 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
     fl_color(grey);
     for (std::size_t row = 0; row < calendar.weekdays.size(); ++row) {
       const controls::Rect cell = square(static_cast<int>(row), 0);
-      fl_draw(utf8(calendar.weekdays[row]).c_str(), left, cell.y, cell.x - left - at(4), cell.h,
+      fl_draw(utf8_(calendar.weekdays[row]), left, cell.y, cell.x - left - at(4), cell.h,
               FL_ALIGN_RIGHT);
     }
     fl_color(bar_grey);
@@ -289,15 +287,15 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
     const int below = first.y + first.h + at(2);
     font(11);
     fl_color(grey);
-    fl_draw(utf8(calendar.first_label).c_str(), first.x, below, at(60), at(14), FL_ALIGN_LEFT);
-    fl_draw(utf8(calendar.last_label).c_str(), last.x + last.w - at(60), below, at(60), at(14),
+    fl_draw(utf8_(calendar.first_label), first.x, below, at(60), at(14), FL_ALIGN_LEFT);
+    fl_draw(utf8_(calendar.last_label), last.x + last.w - at(60), below, at(60), at(14),
             FL_ALIGN_RIGHT);
     // The shades' key, under the middle of the squares: fewer turns, then more.
     const int key_w = text_width(calendar.fewer) + at(7) +
                       controls::calendar_shades * (first.w + at(1)) + text_width(calendar.more);
     int x = (first.x + last.x + last.w - key_w) / 2;
     const int key_y = below + at(1);
-    fl_draw(utf8(calendar.fewer).c_str(), x, key_y, 0, first.h, FL_ALIGN_LEFT);
+    fl_draw(utf8_(calendar.fewer), x, key_y, 0, first.h, FL_ALIGN_LEFT);
     x += text_width(calendar.fewer) + at(4);
     for (int shade = 1; shade <= controls::calendar_shades; ++shade) {
       fl_color(played_shade(shade));
@@ -305,7 +303,7 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
       x += first.w + at(1);
     }
     fl_color(grey);
-    fl_draw(utf8(calendar.more).c_str(), x + at(3), key_y, 0, first.h, FL_ALIGN_LEFT);
+    fl_draw(utf8_(calendar.more), x + at(3), key_y, 0, first.h, FL_ALIGN_LEFT);
   }
 
   void draw_map() const {
@@ -315,7 +313,7 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
     if (page_.maps.empty()) {
       font(13);
       fl_color(grey);
-      fl_draw(utf8(page_.nothing_yet).c_str(), left, top + at(24), at(layout::map.w),
+      fl_draw(utf8_(page_.nothing_yet), left, top + at(24), at(layout::map.w),
               at(layout::map.h - 24), FL_ALIGN_CENTER);
       return;
     }
@@ -343,7 +341,7 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
       fl_rect(x, y, side, side);
       font(cell.w < 30 ? 9 : 11);
       fl_color(colours::black);
-      fl_draw(utf8(share.label).c_str(), x, y, side, side, FL_ALIGN_CENTER);
+      fl_draw(utf8_(share.label), x, y, side, side, FL_ALIGN_CENTER);
       bottom = std::max(bottom, cell.y + cell.h);
     }
     font(11);
@@ -359,7 +357,7 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
     if (page_.missed.empty()) {
       font(13);
       fl_color(grey);
-      fl_draw(utf8(page_.nothing_yet).c_str(), left, top + at(24), at(layout::missed.w),
+      fl_draw(utf8_(page_.nothing_yet), left, top + at(24), at(layout::missed.w),
               at(layout::missed.h - 24), FL_ALIGN_CENTER);
       return;
     }
@@ -379,17 +377,19 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
         // A file that has gone, or is no picture any more: its name.
         fl_color(grey);
         fl_push_clip(x, y, w, h);
-        fl_draw(utf8(page_.missed[i].name).c_str(), x + at(2), y, w - at(4), h,
+        fl_draw(utf8_(page_.missed[i].name), x + at(2), y, w - at(4), h,
                 FL_ALIGN_CENTER | FL_ALIGN_WRAP | FL_ALIGN_INSIDE);
         fl_pop_clip();
       }
       font(11);
       fl_color(colours::black);
-      fl_draw(utf8(page_.missed[i].misses).c_str(), x, y + h + at(2), w, at(14), FL_ALIGN_CENTER);
+      fl_draw(utf8_(page_.missed[i].misses), x, y + h + at(2), w, at(14), FL_ALIGN_CENTER);
     }
   }
 
   const controls::RecordPage& page_;
+  // The page's texts as the toolkit draws them; filled by the drawing.
+  mutable ToolkitTexts utf8_;
   double scale_;
   // Which board size's map is drawn.
   std::size_t map_shown_ = 0;

@@ -83,5 +83,30 @@ TEST(Languages, CaptionAndBoxesSpeakTheLocalesLanguage) {
   }
 }
 
+// A copy of the program alone, away from the build's catalogues and from any
+// installed ones, still speaks the locale's language.
+TEST(Languages, AProgramCopiedAloneKeepsItsLanguages) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  ASSERT_TRUE(locale_exists("en_US.UTF-8")) << "scripts/install-deps makes it";
+  TempFolder folder;
+  write_colour_board(folder.path);
+  const fs::path runtime = folder.path / "runtime";
+  fs::create_directory(runtime);
+  const ScopedVariable all("LC_ALL", std::nullopt), messages("LC_MESSAGES", std::nullopt),
+      language("LANGUAGE", std::nullopt), lang("LANG", "en_US.UTF-8"),
+      runtime_folder("XDG_RUNTIME_DIR", runtime.string());
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start == 0 ? "first start" : "second start");
+    Game game(QUEMIRA_EXECUTABLE, folder.path);
+    ASSERT_TRUE(game.has_window());
+    EXPECT_EQ(game.caption(), "Quemira (Guesses: 0  Right: 0  Wrong: 0)");
+    game.focus();
+    game.key("Escape");
+    EXPECT_EQ(game.wait_for_exit(), 0);
+  }
+  EXPECT_FALSE(fs::exists(folder.path / "locale")) << "nothing written beside the program";
+  EXPECT_FALSE(fs::is_empty(runtime / "quemira"));
+}
+
 }  // namespace
 }  // namespace quemira::desktop

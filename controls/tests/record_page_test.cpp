@@ -2,6 +2,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <libintl.h>
+
+#include <clocale>
+#include <cstdlib>
+
+#include "core/translation.h"
 
 namespace quemira::controls {
 namespace {
@@ -187,6 +193,31 @@ TEST(RecordPage, MapCellsStandRowByRowInsideTheMapsArea) {
     EXPECT_LE(last.x + last.w, grid.x + grid.w);
     EXPECT_LE(last.y + last.h, grid.y + grid.h);
   }
+}
+
+TEST(RecordPage, EnglishCountsOneTurnAndMoreTurnsInTheirOwnForms) {
+  ASSERT_NE(std::setlocale(LC_ALL, "en_US.UTF-8"), nullptr) << "scripts/install-deps makes it";
+  unsetenv("LANGUAGE");
+  bindtextdomain(core::text_domain, QUEMIRA_CATALOGUES);
+  bind_textdomain_codeset(core::text_domain, "UTF-8");
+  record::Summary summary;
+  summary.by_day = true;
+  summary.points = {{"2026-12-01", 1, 1, 900}};
+  summary.maps = {{4, 4, 1, std::vector<record::CellTally>(16)},
+                  {2, 2, 2, std::vector<record::CellTally>(4)}};
+  const RecordPage one = record_page(summary);
+  summary.points[0].turns = 2;
+  const RecordPage two = record_page(summary);
+  std::setlocale(LC_ALL, "C");
+
+  EXPECT_EQ(one.share_right.turns_top_label, "1 turn");
+  EXPECT_EQ(two.share_right.turns_top_label, "2 turns");
+  EXPECT_EQ(one.maps[0].size_label,
+            "4\xa1\xc1"
+            "4 board: 1 turn in the period shown");
+  EXPECT_EQ(one.maps[1].size_label,
+            "2\xa1\xc1"
+            "2 board: 2 turns in the period shown");
 }
 
 }  // namespace

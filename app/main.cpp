@@ -24,6 +24,7 @@
 #include "game/turn.h"
 #include "library/picture_root.h"
 #include "record/reader.h"
+#include "ui/desktop_sounds.h"
 #include "ui/held_keys.h"
 #include "ui/main_window_view.h"
 #include "ui/record_window.h"
@@ -94,6 +95,9 @@ int main(int argc, char** argv) {
   std::optional<record::Keeper> keeper;
   if (record_file && !options.no_record && !app::record_turned_off(settings))
     keeper.emplace(*record_file);
+  // Made before the state, so that the sounds it asks for end after it.
+  ui::DesktopSounds sounds;
+  core::platform().play_sound = [&sounds](core::Sound sound) { sounds.play(sound); };
   game::GameState state;
   controls::MainWindow window(resampling);
   if (keeper) {

@@ -28,6 +28,9 @@ struct Options {
   bool quick_rounds = false;
   // The board's rows and columns, taken at the next refresh.
   BoardSize board = default_board_size;
+  // Right, wrong and the end of the look time sound as the desktop's theme
+  // has them.
+  bool sound = false;
 
   bool operator==(const Options&) const = default;
 };

@@ -4,6 +4,7 @@
 #include "core/random.h"
 #include "core/translation.h"
 #include "game/look_time.h"
+#include "game/sounds.h"
 
 namespace quemira::game {
 
@@ -113,6 +114,7 @@ void confirm(GameState& state, controls::MainWindow& window) {
   const core::Text answer = state.answer;
   const bool right = core::compare(guess, answer) == 0;
   end_turn(state, guess, right ? record::Outcome::right : record::Outcome::wrong);
+  ask_sound(window, right ? core::Sound::right : core::Sound::wrong);
   if (right) {
     core::platform().message_box(core::translated(u8"信息："), core::translated(u8"恭喜你！猜对了"),
                                  core::BoxIcon::none);

@@ -74,8 +74,9 @@ core::Text options_usage() {
       u8"Ctrl+, 打开选项：猜错后显示图片原来的位置（reveal）、看图时间（look_seconds）、\n"
       u8"以前猜错的图片多出现（missed_back）、图片保持原来的比例（keep_proportions）、\n"
       u8"一轮接一轮（quick_rounds）、棋盘大小（board：2x2、2x3、3x3、3x4、4x4、4x5、\n"
-      u8"5x5、5x6 或 6x6，行x列，默认 4x4，下次刷新时换）。每个选项在设置文件里写成一行，\n"
-      u8"如 reveal=on、look_seconds=5、board=3x4。\n");
+      u8"5x5、5x6 或 6x6，行x列，默认 4x4，下次刷新时换）、声音（sound：猜对、猜错和看图\n"
+      u8"时间到时按桌面的声音主题发声）。每个选项在设置文件里写成一行，\n"
+      u8"如 reveal=on、look_seconds=5、board=3x4、sound=on。\n");
 }
 
 // Training by levels, an option of its own.

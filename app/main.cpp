@@ -24,6 +24,7 @@
 #include "game/turn.h"
 #include "library/picture_root.h"
 #include "record/reader.h"
+#include "ui/desktop_sounds.h"
 #include "ui/held_keys.h"
 #include "ui/main_window_view.h"
 #include "ui/record_window.h"
@@ -92,6 +93,9 @@ int main(int argc, char** argv) {
   // reports the turn cut short by the closing of the window.
   std::optional<record::Keeper> keeper;
   const bool record_kept = record_file && !options.no_record && !app::record_turned_off(settings);
+  // Made before the state, so that the sounds it asks for end after it.
+  ui::DesktopSounds sounds;
+  core::platform().play_sound = [&sounds](core::Sound sound) { sounds.play(sound); };
   game::GameState state;
   controls::MainWindow window(resampling);
   if (settings) window.options = app::remembered_options(*settings);

@@ -54,7 +54,7 @@ core::Text help_text() {
 core::Text help_shown() {
   return core::concat(help_text(), "\r\n\r\n",
                       core::translated(u8"Ctrl+逗号（Ctrl+,）：选项：猜错后看答案、看图时间、"
-                                       u8"猜错的图片多出现、图片保持比例、一轮接一轮、棋盘大小"),
+                                       u8"猜错的图片多出现、图片保持比例、一轮接一轮、棋盘大小、声音"),
                       "\r\n", core::translated(u8"按等级训练：棋盘、题数和看图时间随等级变"));
 }
 

@@ -32,6 +32,8 @@ constexpr OptionKey keys[] = {
      [](bool) { return core::translated(u8"按等级训练"); }},
     {"board", OptionKind::board_size, nullptr,
      [](bool) { return core::translated(u8"棋盘大小（行×列）：下次刷新时换"); }},
+    {"sound", OptionKind::switched, &Options::sound,
+     [](bool) { return core::translated(u8"声音：猜对、猜错和看图时间到时"); }},
 };
 
 std::string on_off(bool value) { return std::string(value ? on : off); }

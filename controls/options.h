@@ -31,6 +31,9 @@ struct Options {
   // The board, the questions per look and the look time follow the
   // player's level instead of the options above.
   bool levels = false;
+  // Right, wrong and the end of the look time sound as the desktop's theme
+  // has them.
+  bool sound = false;
 
   bool operator==(const Options&) const = default;
 };

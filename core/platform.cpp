@@ -25,6 +25,7 @@ Platform& platform() {
       .show_wait_cursor = [](bool) {},
       // With no event loop, nothing comes due.
       .run_later = [](std::uint32_t, std::function<void()>) {},
+      .play_sound = [](Sound) {},
   };
   return current;
 }

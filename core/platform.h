@@ -9,6 +9,9 @@ namespace quemira::core {
 
 enum class BoxIcon { none, stop };
 
+// The moments of play that a sound marks.
+enum class Sound { right, wrong, look_time_over };
+
 // What the game needs from the desktop, behind replaceable functions so that
 // handlers run headless and deterministically in tests. The program installs
 // the toolkit's versions at start-up.
@@ -27,6 +30,8 @@ struct Platform {
   // Runs `due` once, from the event loop, after about that many
   // milliseconds of play.
   std::function<void(std::uint32_t milliseconds, std::function<void()> due)> run_later;
+  // Plays the desktop's sound for the moment, and returns at once.
+  std::function<void(Sound sound)> play_sound;
 };
 
 Platform& platform();

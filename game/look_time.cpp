@@ -2,6 +2,7 @@
 
 #include "core/platform.h"
 #include "core/translation.h"
+#include "game/sounds.h"
 
 namespace quemira::game {
 
@@ -23,6 +24,7 @@ void count_down(GameState& state, controls::MainWindow& window, std::uint32_t ru
       return;
     }
     stop_look_time(state, window);
+    ask_sound(window, core::Sound::look_time_over);
     if (window.start_button.visible() && window.start_button.clicked) window.start_button.clicked();
   });
 }

@@ -4,6 +4,7 @@
 #include "core/random.h"
 #include "core/translation.h"
 #include "game/look_time.h"
+#include "game/sounds.h"
 
 namespace quemira::game {
 
@@ -162,6 +163,7 @@ Confirmed confirm(GameState& state, controls::MainWindow& window) {
   const std::int32_t level = state.level.level;
   const LevelChange change = move_level(state, right);
   end_turn(state, right ? record::Outcome::right : record::Outcome::wrong, level, change);
+  ask_sound(window, right ? core::Sound::right : core::Sound::wrong);
   if (right) {
     core::platform().message_box(core::translated(u8"信息："), core::translated(u8"恭喜你！猜对了"),
                                  core::BoxIcon::none);

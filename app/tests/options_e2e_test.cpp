@@ -121,6 +121,42 @@ TEST(PracticeOptions, LookTimeWaitsWhileADialogIsOpen) {
   EXPECT_GE(target_cell(shot, board), 1) << "the turn starts once the seconds left have run";
 }
 
+// Sound on, through the desktop's real sound library on a machine with no
+// sound card or server: the result boxes come at once, play goes on, and
+// nothing is said.
+TEST(PracticeOptions, WithSoundOnAndNoSoundCardPlayGoesOnAtOnce) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  OptionsGame options("sound=on\n");
+  Game game(QUEMIRA_EXECUTABLE, options.folder());
+  ASSERT_TRUE(game.has_window());
+  game.focus();
+  game.key("F5");
+  const std::array<Rgb, 16> board = board_colours(game.screenshot_when(board_set, "board"));
+  for (const bool right : {true, false}) {
+    SCOPED_TRACE(right ? "right" : "wrong");
+    if (!right) {
+      game.focus();
+      game.key("F5");
+      game.screenshot_when(
+          [&](const Screenshot& seen) { return board_set(seen) && board_colours(seen) == board; },
+          "board again");
+    }
+    game.key("Return");
+    const int target = target_cell(game.screenshot("target"), board);
+    ASSERT_GE(target, 1);
+    const int cell = right ? target : target == 16 ? 1 : 16;
+    game.key(std::string(1, "abcd"[(cell - 1) / 4]));
+    game.key(std::string(1, "1234"[(cell - 1) % 4]));
+    game.key("Return");
+    const std::string box = window_named(result_box, 2);
+    ASSERT_FALSE(box.empty()) << "no result box at once";
+    std::system(("xdotool windowfocus --sync " + box + " key Return").c_str());
+    settle(300);
+  }
+  EXPECT_EQ(game.caption(), utf8(u8"Quemira（猜图次数：2  猜对：1  猜错：1）"));
+  EXPECT_EQ(game.errors(), "") << "a sound that cannot play is no news";
+}
+
 TEST(PracticeOptions, KeepProportionsShowsAWidePictureWholeAcrossTheMiddleOfItsCell) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
   OptionsGame options("keep_proportions=on\n", false);
@@ -200,14 +236,15 @@ TEST(PracticeOptions, EachControlOfTheDialogWritesItsOwnLineAndKeepsTheOthers) {
   Game game(QUEMIRA_EXECUTABLE, options.folder());
   ASSERT_TRUE(game.has_window());
   game.focus();
-  // From the first control, reveal, to the board's size, changing each; the
-  // levels switch last, as it takes the board's size over.
-  keys_in_options_dialog(
-      game, "space Tab Right Tab space Tab space Tab space Tab Tab Right shift+Tab space");
+  // From the first control, reveal, to sound, changing each; the levels
+  // switch last, as it takes the board's size over.
+  keys_in_options_dialog(game,
+                         "space Tab Right Tab space Tab space Tab space Tab Tab Right Tab space "
+                         "shift+Tab shift+Tab space");
   const std::string written = options.settings();
   for (const char* line : {"# mine\n", "future_option=42\n", "reveal=on\n", "look_seconds=8\n",
                            "keep_proportions=on\n", "quick_rounds=on\n", "missed_back=on\n",
-                           "board=4x5\n", "levels=on\n"})
+                           "board=4x5\n", "sound=on\n", "levels=on\n"})
     EXPECT_NE(written.find(line), std::string::npos) << line << " in:\n" << written;
 }
 
@@ -295,7 +332,8 @@ TEST(PracticeOptions, TheBoardSizeListStepsBothWaysAndStopsAtItsEnds) {
     Game game(QUEMIRA_EXECUTABLE, options.folder());
     ASSERT_TRUE(game.has_window());
     game.focus();
-    keys_in_options_dialog(game, std::string("shift+Tab shift+Tab ") + c.keys);
+    // Back from the first control past Close and the last row, sound.
+    keys_in_options_dialog(game, std::string("shift+Tab shift+Tab shift+Tab ") + c.keys);
     EXPECT_NE(options.settings().find(c.written), std::string::npos) << options.settings();
   }
 }

@@ -271,7 +271,7 @@ TEST(Scale, TheRecordWindowFitsTheScreenAsTheMainWindowDoes) {
   const std::string record = window_named(utf8(u8"训练记录"));
   ASSERT_FALSE(record.empty()) << "no record window";
   const Placed shown = placed(record);
-  EXPECT_EQ(shown.width, 975) << "at 1.25";
+  EXPECT_EQ(shown.width, 915) << "at 0.75";
   EXPECT_LE(shown.x + shown.width, 1000);
   std::system(("xdotool windowfocus --sync " + record + " key Escape").c_str());
 }

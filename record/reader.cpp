@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <optional>
+#include <utility>
 
 #include "core/encoding.h"
 #include "core/platform.h"
@@ -259,11 +260,13 @@ Summary Reader::summary() {
       for (const CellTally& cell : map.cells) turns += cell.turns;
       return turns;
     };
-    std::stable_sort(summary.maps.begin(), summary.maps.end(),
-                     [&](const BoardMap& a, const BoardMap& b) {
-                       if (a.turns_shown != b.turns_shown) return a.turns_shown > b.turns_shown;
-                       return turns_ever(a) > turns_ever(b);
-                     });
+    // A whole order, the smaller board first where all else is equal, so
+    // that the same record always gives the same first map.
+    std::sort(summary.maps.begin(), summary.maps.end(), [&](const BoardMap& a, const BoardMap& b) {
+      if (a.turns_shown != b.turns_shown) return a.turns_shown > b.turns_shown;
+      if (turns_ever(a) != turns_ever(b)) return turns_ever(a) > turns_ever(b);
+      return std::pair(a.rows, a.columns) < std::pair(b.rows, b.columns);
+    });
 
     Statement missed(db,
                      "SELECT path, sum(misses) AS m FROM pictures WHERE misses > 0 "

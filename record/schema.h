@@ -12,7 +12,8 @@ int schema_version();
 // record at the last whole version. Two games starting at once take the
 // steps one after the other: each reads the version again once it holds the
 // lock. Returns false, changing nothing, for a record from a newer game.
-// Tests make records of earlier versions by naming the version to stop at.
+// A `to_version` below schema_version() stops the steps there, which lets a
+// test hold a record at that version and then check the steps after it.
 bool upgrade(Database& db, int to_version = schema_version());
 
 }  // namespace quemira::record

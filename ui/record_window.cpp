@@ -124,6 +124,21 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
     text(page_.unavailable, at(layout::totals.x), at(layout::totals.y + 40), warning_red);
   }
 
+  // A plot's grid line at half height and its axes, with the value axis's
+  // top and bottom labels right-aligned in the room left of it.
+  void draw_axes(int left, int plot_x, int plot_y, int plot_w, int plot_h,
+                 const core::Text& top_label, const core::Text& bottom_label) const {
+    fl_color(light_grey);
+    fl_line(plot_x, plot_y, plot_x + plot_w, plot_y);
+    fl_line(plot_x, plot_y + plot_h / 2, plot_x + plot_w, plot_y + plot_h / 2);
+    fl_color(grey);
+    fl_line(plot_x, plot_y, plot_x, plot_y + plot_h);
+    fl_line(plot_x, plot_y + plot_h, plot_x + plot_w, plot_y + plot_h);
+    font(11);
+    fl_draw(utf8_(top_label), left, plot_y - at(6), at(44), at(12), FL_ALIGN_RIGHT);
+    fl_draw(utf8_(bottom_label), left, plot_y + plot_h - at(6), at(44), at(12), FL_ALIGN_RIGHT);
+  }
+
   // Title and note above; the value axis on the left; each point's turns
   // and the first and last point's names below.
   void draw_chart(const controls::Chart& chart, const controls::Rect& place) const {
@@ -135,17 +150,7 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
 
     const int plot_x = left + at(48), plot_y = top + at(44);
     const int plot_w = at(place.w - 56), plot_h = at(place.h - 44 - 40);
-    fl_color(light_grey);
-    fl_line(plot_x, plot_y, plot_x + plot_w, plot_y);
-    fl_line(plot_x, plot_y + plot_h / 2, plot_x + plot_w, plot_y + plot_h / 2);
-    fl_color(grey);
-    fl_line(plot_x, plot_y, plot_x, plot_y + plot_h);
-    fl_line(plot_x, plot_y + plot_h, plot_x + plot_w, plot_y + plot_h);
-    font(11);
-    fl_color(grey);
-    fl_draw(utf8_(chart.top_label), left, plot_y - at(6), at(44), at(12), FL_ALIGN_RIGHT);
-    fl_draw(utf8_(chart.bottom_label), left, plot_y + plot_h - at(6), at(44), at(12),
-            FL_ALIGN_RIGHT);
+    draw_axes(left, plot_x, plot_y, plot_w, plot_h, chart.top_label, chart.bottom_label);
 
     const int points = static_cast<int>(chart.heights.size());
     if (points == 0) {
@@ -206,23 +211,14 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
 
     const int plot_x = left + at(48), plot_y = top + at(40);
     const int plot_w = at(place.w - 56), plot_h = at(place.h - 40 - 22);
-    fl_color(light_grey);
-    fl_line(plot_x, plot_y, plot_x + plot_w, plot_y);
-    fl_line(plot_x, plot_y + plot_h / 2, plot_x + plot_w, plot_y + plot_h / 2);
-    fl_color(grey);
-    fl_line(plot_x, plot_y, plot_x, plot_y + plot_h);
-    fl_line(plot_x, plot_y + plot_h, plot_x + plot_w, plot_y + plot_h);
     if (chart.points.empty()) {
+      draw_axes(left, plot_x, plot_y, plot_w, plot_h, {}, {});
       font(13);
       fl_color(grey);
       fl_draw(utf8_(page_.no_levels_yet), plot_x, plot_y, plot_w, plot_h, FL_ALIGN_CENTER);
       return;
     }
-    font(11);
-    fl_color(grey);
-    fl_draw(utf8_(chart.top_label), left, plot_y - at(6), at(44), at(12), FL_ALIGN_RIGHT);
-    fl_draw(utf8_(chart.bottom_label), left, plot_y + plot_h - at(6), at(44), at(12),
-            FL_ALIGN_RIGHT);
+    draw_axes(left, plot_x, plot_y, plot_w, plot_h, chart.top_label, chart.bottom_label);
     const int labels_y = plot_y + plot_h + at(4);
     fl_draw(utf8_(chart.first_label), plot_x, labels_y, plot_w, at(14), FL_ALIGN_LEFT);
     fl_draw(utf8_(chart.last_label), plot_x, labels_y, plot_w, at(14), FL_ALIGN_RIGHT);

@@ -54,8 +54,10 @@ class KeptBlocks {
 
   void keep(void* block, std::size_t length) {
     // Unneeded contents: under memory pressure the system may take the
-    // pages back instead of writing them anywhere.
-    madvise(block, length, MADV_FREE);
+    // pages back instead of writing them anywhere. Only whole huge pages are
+    // advised: advice on part of one splits it into small pages, and the next
+    // read into the block then costs about a quarter more.
+    madvise(block, length & ~(huge_page_bytes - 1), MADV_FREE);
     std::deque<KeptBlock> released;
     {
       const std::lock_guard lock(mutex_);

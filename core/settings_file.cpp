@@ -46,15 +46,19 @@ FileBytes read_settings_file(const std::string& path) {
   const std::string too_large =
       "larger than " + std::to_string(largest_settings) + " bytes";
   if (status.st_size > static_cast<off_t>(largest_settings)) return {{}, too_large};
-  // One byte more than allowed tells a file that grew meanwhile.
-  std::string bytes(largest_settings + 1, '\0');
+  // Sized by the file, with a byte more that tells a file that grew
+  // meanwhile; such a file is read on, up to one byte past the limit.
+  std::string bytes(static_cast<std::size_t>(status.st_size) + 1, '\0');
   std::size_t filled = 0;
-  while (filled < bytes.size()) {
+  for (;;) {
     const ssize_t got = read(file.get(), bytes.data() + filled, bytes.size() - filled);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return {{}, std::strerror(errno)};
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
+    if (filled < bytes.size()) continue;
+    if (bytes.size() > largest_settings) break;
+    bytes.resize(largest_settings + 1);
   }
   if (filled > largest_settings) return {{}, too_large};
   bytes.resize(filled);

@@ -2,6 +2,7 @@
 
 #include <alsa/asoundlib.h>
 #include <canberra.h>
+#include <dlfcn.h>
 
 #include <system_error>
 
@@ -26,6 +27,14 @@ const char* event_id(core::Sound sound) {
 // ALSA tells every failure on standard error, such as a machine with no
 // sound card; the game says nothing of a sound it cannot play.
 void say_nothing(const char*, int, const char*, int, const char*, ...) {}
+
+// The sound libraries are loaded by the player thread at the first sound, not
+// with the program: most games never play one, and loading them and what
+// they need would delay the first window.
+template <typename Function>
+Function* function_in(void* library, const char* name) {
+  return library != nullptr ? reinterpret_cast<Function*>(dlsym(library, name)) : nullptr;
+}
 
 }  // namespace
 
@@ -54,9 +63,19 @@ void DesktopSounds::play(core::Sound sound) {
 }
 
 void DesktopSounds::play_asked() {
-  snd_lib_error_set_handler(say_nothing);
+  // Opened once and kept to the end of the program, as a library with
+  // threads of its own cannot be unloaded safely.
+  void* const alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  void* const canberra = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (auto* set_error_handler =
+          function_in<decltype(snd_lib_error_set_handler)>(alsa, "snd_lib_error_set_handler"))
+    set_error_handler(say_nothing);
+  auto* const create = function_in<decltype(ca_context_create)>(canberra, "ca_context_create");
+  auto* const play = function_in<decltype(ca_context_play)>(canberra, "ca_context_play");
+  auto* const destroy = function_in<decltype(ca_context_destroy)>(canberra, "ca_context_destroy");
   ca_context* context = nullptr;
-  if (ca_context_create(&context) != CA_SUCCESS) context = nullptr;
+  if (create == nullptr || play == nullptr || destroy == nullptr || create(&context) != CA_SUCCESS)
+    context = nullptr;
   std::unique_lock lock(mutex_);
   for (;;) {
     asked_.wait(lock, [this] { return ending_ || !waiting_.empty(); });
@@ -66,12 +85,11 @@ void DesktopSounds::play_asked() {
     lock.unlock();
     // Playing is asynchronous: this returns once the sound has begun. A
     // failure (no device, no server, no such sound in the theme) is silence.
-    if (context != nullptr)
-      ca_context_play(context, 0, CA_PROP_EVENT_ID, event_id(sound), nullptr);
+    if (context != nullptr) play(context, 0, CA_PROP_EVENT_ID, event_id(sound), nullptr);
     lock.lock();
   }
   lock.unlock();
-  if (context != nullptr) ca_context_destroy(context);
+  if (context != nullptr) destroy(context);
 }
 
 }  // namespace quemira::ui

@@ -298,7 +298,7 @@ class Game {
 
   Screenshot screenshot(const std::string& name = "window") const {
     const std::string path = "/tmp/quemira-e2e-" + std::to_string(pid_) + "-" + name + ".png";
-    std::system(("import -window " + window_ + " " + path).c_str());
+    std::system(("import -window " + window_ + " '" + path + "'").c_str());
     auto shot = read_png(path);
     return shot.value_or(Screenshot{});
   }

@@ -137,9 +137,10 @@ TEST(PracticeOptions, WithSoundOnAndNoSoundCardPlayGoesOnAtOnce) {
     if (!right) {
       game.focus();
       game.key("F5");
-      game.screenshot_when(
+      const Screenshot again = game.screenshot_when(
           [&](const Screenshot& seen) { return board_set(seen) && board_colours(seen) == board; },
           "board again");
+      ASSERT_EQ(board_colours(again), board) << "the board is back after the first box";
     }
     game.key("Return");
     const int target = target_cell(game.screenshot("target"), board);

@@ -319,15 +319,24 @@ TEST(Scale, TheRecordWindowStepsByTheScaleKeysWithinTheScreenAndF11FillsIt) {
   // window manager the fullscreen window is one the toolkit places itself,
   // with no caption to find it by: the screen shows it.
   game.key("F11");
-  const std::string root = folder.path / "record-fullscreen.png";
-  std::system(("import -window root " + root).c_str());
-  const Screenshot screen = read_png(root).value_or(Screenshot{});
-  ASSERT_EQ(screen.width, 1600);
-  EXPECT_EQ(screen.at(1599, 999), white);
-  EXPECT_EQ(screen.at(0, 0), white);
   const controls::Rect chart = controls::record_places({1600, 1000}).share_chart;
   const int plot_x = chart.x + 48, plot_w = chart.w - 56, axis_y = chart.y + chart.h - 40;
   EXPECT_GT(plot_w, controls::record_layout::share_chart.w);
+  // The window is made anew at the screen's size: its first drawing may
+  // still be on its way.
+  const std::string root = folder.path / "record-fullscreen.png";
+  Screenshot screen;
+  for (int i = 0; i < 20; ++i) {
+    std::system(("import -window root " + root).c_str());
+    screen = read_png(root).value_or(Screenshot{});
+    if (screen.width == 1600 &&
+        screen.count(plot_x, axis_y, plot_w, 1, Rgb{120, 120, 120}) == plot_w)
+      break;
+    settle(150);
+  }
+  ASSERT_EQ(screen.width, 1600);
+  EXPECT_EQ(screen.at(1599, 999), white);
+  EXPECT_EQ(screen.at(0, 0), white);
   EXPECT_EQ(screen.count(plot_x, axis_y, plot_w, 1, Rgb{120, 120, 120}), plot_w);
   game.key("F11");
   EXPECT_EQ(size_of(), std::pair(1220, 540));

@@ -110,7 +110,7 @@ RecordKeeping::RecordKeeping(record::Keeper& keeper, game::GameState& state,
   state.report_turn = [this, &window](const record::Turn& turn) {
     if (const std::optional<record::KeepEvent> event = keeper_.keep(turn))
       held_.push_back(record_notice(*event));
-    if (keeper_.stopped()) window.record_kept = false;
+    if (keeper_.stopped()) window.record_off_because = off_because();
   };
   for (controls::Button* button : {&window.confirm_button, &window.refresh_button})
     button->clicked = [this, handler = std::move(button->clicked)] {

@@ -65,8 +65,10 @@ class MainWindow {
   // The practice options; the options dialog changes them and then tells
   // options_changed. The view provides options_requested, which opens it.
   Options options;
-  // Whether a training record is kept, which missed_back draws on.
-  bool record_kept = false;
+  // Why no training record is kept, in the player's words; empty while one
+  // is, which missed_back draws on. The options dialog and the record
+  // window say it.
+  core::Text record_off_because;
   std::function<void()> options_changed;
   std::function<void()> options_requested;
   // With levels on, the board and the look time are the player's level's,

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <initializer_list>
+#include <string>
 
 #include "core/translation.h"
 
@@ -36,10 +38,12 @@ double time_axis_seconds(double longest_ms) {
   return top;
 }
 
-// A day's label without its year; a block's as the turns it holds.
+// A day's label without its year; a block's as the turns it holds, which
+// for the last block may be fewer than ten.
 core::Text point_label(const record::Point& point, bool by_day) {
   if (by_day) return point.label.substr(5);
-  return core::translated(u8"第 %s 轮", point.label);
+  if (point.turns == 1) return core::translated(u8"第 %d 轮", point.first_turn);
+  return core::translated(u8"第 %d–%d 轮", point.first_turn, point.first_turn + point.turns - 1);
 }
 
 Chart chart(const record::Summary& summary, core::Text title) {
@@ -65,8 +69,8 @@ Chart chart(const record::Summary& summary, core::Text title) {
 
 Chart share_right_chart(const record::Summary& summary) {
   Chart share = chart(summary, core::translated(u8"猜对的比例"));
-  share.top_label = "100%";
-  share.bottom_label = "0%";
+  for (int quarter = 0; quarter <= 4; ++quarter)
+    share.value_ticks.push_back({quarter / 4.0, core::translated(u8"%d%%", 25 * quarter)});
   for (const record::Point& point : summary.points)
     share.heights.push_back(static_cast<double>(point.right) / static_cast<double>(point.turns));
   return share;
@@ -78,8 +82,8 @@ Chart answer_time_chart(const record::Summary& summary) {
   for (const record::Point& point : summary.points)
     longest = std::max(longest, point.median_answer_ms);
   const double top_seconds = time_axis_seconds(longest);
-  time.top_label = core::translated(u8"%g 秒", top_seconds);
-  time.bottom_label = core::translated(u8"%g 秒", 0.0);
+  for (const double share : {0.0, 0.5, 1.0})
+    time.value_ticks.push_back({share, core::translated(u8"%g 秒", share * top_seconds)});
   for (const record::Point& point : summary.points)
     time.heights.push_back(point.median_answer_ms / (top_seconds * 1000));
   return time;
@@ -111,10 +115,15 @@ DayChart day_chart(std::int64_t first, std::int64_t last, core::Text title, core
   DayChart chart;
   chart.title = std::move(title);
   chart.note = std::move(note);
-  chart.first_label = month_and_day(first);
-  chart.last_label = month_and_day(last);
   chart.days = static_cast<std::int32_t>(last - first + 1);
+  for (const std::int32_t day : date_tick_days(chart.days))
+    chart.date_ticks.push_back({day, month_and_day(first + day)});
   return chart;
+}
+
+// The axis's bottom and top, labelled, and a grid line halfway.
+std::vector<ValueTick> bottom_and_top(core::Text bottom, core::Text top) {
+  return {{0, std::move(bottom)}, {0.5, {}}, {1, std::move(top)}};
 }
 
 void level_charts(const record::Summary& summary, RecordPage& page) {
@@ -132,8 +141,8 @@ void level_charts(const record::Summary& summary, RecordPage& page) {
   std::int32_t highest = 1;
   for (const record::LevelDay& day : days) highest = std::max(highest, day.highest_level);
   const int top_level = top_of_fives(highest);
-  page.level_reached.top_label = core::translated(u8"第 %d 级", top_level);
-  page.level_reached.bottom_label = core::translated(u8"第 %d 级", 1);
+  page.level_reached.value_ticks =
+      bottom_and_top(core::translated(u8"第 %d 级", 1), core::translated(u8"第 %d 级", top_level));
   for (const record::LevelDay& day : days)
     page.level_reached.points.push_back(
         {static_cast<std::int32_t>(day.day - first),
@@ -147,8 +156,8 @@ void level_charts(const record::Summary& summary, RecordPage& page) {
                                day.rows * day.columns));
   const int top_places =
       top_of_fives(held.empty() ? 0 : *std::max_element(held.begin(), held.end()));
-  page.places.top_label = core::translated(u8"%d 个", top_places);
-  page.places.bottom_label = core::translated(u8"%d 个", 0);
+  page.places.value_ticks =
+      bottom_and_top(core::translated(u8"%d 个", 0), core::translated(u8"%d 个", top_places));
   for (std::size_t i = 0; i < days.size(); ++i)
     page.places.points.push_back(
         {static_cast<std::int32_t>(days[i].day - first), held[i] / top_places});
@@ -202,12 +211,80 @@ double places_held(double share_right, std::int32_t cells) {
   return std::clamp(share_right * cells - 1, 0.0, static_cast<double>(cells));
 }
 
-Rect map_cell(std::int32_t rows, std::int32_t columns, std::size_t index) {
+std::vector<std::int32_t> date_tick_days(std::int32_t days) {
+  std::int32_t step = 1;
+  for (int tried = 0; (days - 1) / step + 1 > most_date_ticks; ++tried)
+    step = tried == 0 ? 2 : tried == 1 ? 7 : step * 2;
+  std::vector<std::int32_t> ticks;
+  for (std::int32_t day = 0; day < days; day += step) ticks.push_back(day);
+  return ticks;
+}
+
+namespace {
+
+// A length that grows by its share of the room beyond the opening size.
+int grown(int length, int extra, int whole) {
+  return length + static_cast<int>(static_cast<long long>(extra) * length / whole);
+}
+
+// Down a column the parts share the extra height by their heights, each
+// keeping its gap to the one above; the last takes what rounding left.
+void share_down(std::initializer_list<Rect*> parts, int x, int w, int extra_h) {
+  int whole = 0;
+  for (const Rect* part : parts) whole += part->h;
+  int moved = 0;
+  for (Rect* part : parts) {
+    const bool last = part == *(parts.end() - 1);
+    const int h = last ? part->h + extra_h - moved : grown(part->h, extra_h, whole);
+    const int was = part->h;
+    *part = {x, part->y + moved, w, h};
+    moved += h - was;
+  }
+}
+
+}  // namespace
+
+RecordPlaces record_places(WindowSize size) {
   namespace layout = record_layout;
-  const int side = std::min(
-      {layout::most_map_cell_side, layout::map_grid.h / rows, layout::map_grid.w / columns});
+  RecordPlaces places;
+  const int extra_w = std::max(0, size.width - layout::width);
+  const int extra_h = std::max(0, size.height - layout::height);
+  // Three columns across, sharing the extra width by their widths: the
+  // value charts, the day charts over the calendar, and the map over the
+  // pictures; the gaps between them stay.
+  const int columns_w = layout::share_chart.w + layout::level_chart.w + layout::map.w;
+  const int left_w = grown(layout::share_chart.w, extra_w, columns_w);
+  const int middle_w = grown(layout::level_chart.w, extra_w, columns_w);
+  const int middle_x = layout::level_chart.x + (left_w - layout::share_chart.w);
+  const int right_x =
+      layout::map.x + (middle_x - layout::level_chart.x) + (middle_w - layout::level_chart.w);
+  const int right_w = layout::map.w + layout::map.x + extra_w - right_x;
+  share_down({&places.share_chart, &places.time_chart}, layout::share_chart.x, left_w, extra_h);
+  share_down({&places.level_chart, &places.places_chart, &places.calendar}, middle_x, middle_w,
+             extra_h);
+  share_down({&places.map, &places.missed}, right_x, right_w, extra_h);
+
+  // The calendar's squares and the map's cells grow as their parts do.
+  const double calendar_growth =
+      std::min(static_cast<double>(places.calendar.w) / layout::calendar.w,
+               static_cast<double>(places.calendar.h) / layout::calendar.h);
+  places.calendar_cell_side = static_cast<int>(layout::calendar_cell_side * calendar_growth);
+  const Rect& map = places.map;
+  places.map_grid = {
+      map.x + (layout::map_grid.x - layout::map.x), map.y + (layout::map_grid.y - layout::map.y),
+      map.w - (layout::map.w - layout::map_grid.w), map.h - (layout::map.h - layout::map_grid.h)};
+  const double map_growth = std::min(static_cast<double>(map.w) / layout::map.w,
+                                     static_cast<double>(map.h) / layout::map.h);
+  places.most_map_cell_side = static_cast<int>(layout::most_map_cell_side * map_growth);
+  return places;
+}
+
+Rect map_cell(const RecordPlaces& places, std::int32_t rows, std::int32_t columns,
+              std::size_t index) {
+  const Rect& grid = places.map_grid;
+  const int side = std::min({places.most_map_cell_side, grid.h / rows, grid.w / columns});
   const int row = static_cast<int>(index) / columns, column = static_cast<int>(index) % columns;
-  return {layout::map_grid.x + column * side, layout::map_grid.y + row * side, side, side};
+  return {grid.x + column * side, grid.y + row * side, side, side};
 }
 
 RecordPage record_page(const record::Summary& summary, core::Text unavailable) {
@@ -220,6 +297,7 @@ RecordPage record_page(const record::Summary& summary, core::Text unavailable) {
   level_charts(summary, page);
   page.calendar = calendar(summary);
   page.map_title = core::translated(u8"答案在每一格时猜对的比例");
+  page.map_note = core::translated(u8"每格：猜对的比例，下面是轮数");
   for (const record::BoardMap& map : summary.maps) {
     BoardMapPage& shown = page.maps.emplace_back();
     shown.rows = map.rows;
@@ -230,7 +308,8 @@ RecordPage record_page(const record::Summary& summary, core::Text unavailable) {
       CellShare& cell = shown.cells.emplace_back();
       if (tally.turns == 0) continue;
       cell = {static_cast<double>(tally.right) / static_cast<double>(tally.turns),
-              core::translated(u8"%d%%", percent(tally.right, tally.turns))};
+              core::translated(u8"%d%%", percent(tally.right, tally.turns)),
+              std::to_string(tally.turns)};
     }
   }
   if (page.maps.size() > 1) page.next_map_hint = core::translated(u8"空格键：看下一个大小的棋盘");

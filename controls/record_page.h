@@ -6,10 +6,19 @@
 #include <vector>
 
 #include "controls/layout.h"
+#include "controls/scale.h"
 #include "core/text.h"
 #include "record/reader.h"
 
 namespace quemira::controls {
+
+// A labelled line across a plot, at a share of its height from 0 (bottom)
+// to 1 (top); one without a label is a plain grid line.
+struct ValueTick {
+  double height = 0;
+  core::Text label;
+  bool operator==(const ValueTick&) const = default;
+};
 
 // One chart of the record window, ready to be drawn: every value is a share
 // of the plot's height, every label a text.
@@ -17,9 +26,8 @@ struct Chart {
   core::Text title;
   // What a point stands for, and that the numbers under it are its turns.
   core::Text note;
-  // The value axis at its top and bottom.
-  core::Text top_label;
-  core::Text bottom_label;
+  // The value axis, bottom first.
+  std::vector<ValueTick> value_ticks;
   // The first and the last point's day or block.
   core::Text first_label;
   core::Text last_label;
@@ -33,17 +41,24 @@ struct Chart {
   bool operator==(const Chart&) const = default;
 };
 
+// A date under a day chart's time axis, its day counted from the axis's
+// first day.
+struct DateTick {
+  std::int32_t day = 0;
+  core::Text label;
+  bool operator==(const DateTick&) const = default;
+};
+
 // A chart over days, on a time axis where a day without a point is a gap.
 struct DayChart {
   core::Text title;
   core::Text note;
-  core::Text top_label;
-  core::Text bottom_label;
-  // The first and the last day of the axis.
-  core::Text first_label;
-  core::Text last_label;
+  // The value axis, bottom first.
+  std::vector<ValueTick> value_ticks;
   // How many days the axis spans, first and last included.
   std::int32_t days = 0;
+  // Dates at a regular step from the axis's first day.
+  std::vector<DateTick> date_ticks;
   struct Point {
     // Counted from the axis's first day.
     std::int32_t day = 0;
@@ -98,11 +113,12 @@ struct Calendar {
 double places_held(double share_right, std::int32_t cells);
 
 // A cell of the board map: how often the player was right when the answer
-// stood there.
+// stood there, and in how many turns.
 struct CellShare {
   // From 0 to 1; none for a cell that was never the answer.
   std::optional<double> share;
   core::Text label;
+  core::Text turns;
   bool operator==(const CellShare&) const = default;
 };
 
@@ -138,6 +154,8 @@ struct RecordPage {
   core::Text no_levels_yet;
   Calendar calendar;
   core::Text map_title;
+  // What the two numbers in a cell are.
+  core::Text map_note;
   // The size played most in the shown period first; the others follow, one
   // key away.
   std::vector<BoardMapPage> maps;
@@ -154,7 +172,14 @@ struct RecordPage {
 // `unavailable` says why the record is off or could not be read, if it is.
 RecordPage record_page(const record::Summary& summary, core::Text unavailable = {});
 
-// Where the parts of the record window stand at scale 1.
+// The dates of a day chart's axis of `days` days: the first day and every
+// step after it, the step the shortest of 1, 2 and 7 days and 2, 4, 8, ...
+// weeks that keeps them to most_date_ticks.
+inline constexpr int most_date_ticks = 7;
+std::vector<std::int32_t> date_tick_days(std::int32_t days);
+
+// Where the parts of the record window stand at scale 1, at the size it
+// opens at.
 namespace record_layout {
 inline constexpr int width = 1220;
 inline constexpr int height = 540;
@@ -169,17 +194,39 @@ inline constexpr Rect calendar{480, 384, 420, 136};
 inline constexpr int calendar_cell_side = 11;
 inline constexpr Rect map{940, 64, 264, 220};
 // The cells of the map, at most this area; its row letters stand left of it,
-// its column digits above it, the size's name and the key below it.
-inline constexpr Rect map_grid{964, 108, 240, 160};
+// its column digits above it, the size's name, the note and the key below
+// it.
+inline constexpr Rect map_grid{964, 108, 240, 140};
 inline constexpr int most_map_cell_side = 40;
 inline constexpr Rect missed{940, 300, 264, 220};
 inline constexpr int thumbnail_width = 60;
 inline constexpr int thumbnail_height = 45;
 }  // namespace record_layout
 
+// Where the parts stand in a window of `size` at scale 1, no smaller than
+// the size it opens at: the charts, the map and the list of pictures share
+// the room it has beyond that size, the totals and the pictures keep theirs.
+struct RecordPlaces {
+  Rect totals = record_layout::totals;
+  Rect share_chart = record_layout::share_chart;
+  Rect time_chart = record_layout::time_chart;
+  Rect level_chart = record_layout::level_chart;
+  Rect places_chart = record_layout::places_chart;
+  Rect calendar = record_layout::calendar;
+  int calendar_cell_side = record_layout::calendar_cell_side;
+  Rect map = record_layout::map;
+  Rect map_grid = record_layout::map_grid;
+  int most_map_cell_side = record_layout::most_map_cell_side;
+  Rect missed = record_layout::missed;
+  bool operator==(const RecordPlaces&) const = default;
+};
+
+RecordPlaces record_places(WindowSize size);
+
 // Where the cell at `index`, counted row by row, of a map of `rows` rows and
-// `columns` columns stands at scale 1: square cells, as large as the map's
-// area lets them be up to their largest, from its top left corner.
-Rect map_cell(std::int32_t rows, std::int32_t columns, std::size_t index);
+// `columns` columns stands: square cells, as large as the map's area lets
+// them be up to their largest, from its top left corner.
+Rect map_cell(const RecordPlaces& places, std::int32_t rows, std::int32_t columns,
+              std::size_t index);
 
 }  // namespace quemira::controls

@@ -70,4 +70,16 @@ double scale_step(double scale, int steps) {
   return std::clamp((from + steps) / 4, least_scale, most_scale);
 }
 
+double scale_after_key(ScaleKey key, double now, double start, double least) {
+  switch (key) {
+    case ScaleKey::larger:
+      return scale_step(now, 1);
+    case ScaleKey::smaller:
+      return std::max(scale_step(now, -1), least);
+    case ScaleKey::starting:
+      break;
+  }
+  return start;
+}
+
 }  // namespace quemira::controls

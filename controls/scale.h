@@ -44,4 +44,11 @@ double to_quarter(double value);
 // direction.
 double scale_step(double scale, int steps);
 
+// Ctrl+plus, Ctrl+minus and Ctrl+0.
+enum class ScaleKey { larger, smaller, starting };
+
+// The scale a window goes to on the key from `now`: the next quarter up or
+// down, never below `least`, or back to `start`, the scale it opened at.
+double scale_after_key(ScaleKey key, double now, double start, double least);
+
 }  // namespace quemira::controls

@@ -36,11 +36,6 @@ std::string day_label(std::int64_t day) {
   return text;
 }
 
-std::string block_label(std::int64_t block) {
-  return std::to_string(block * turns_in_block + 1) + "-" +
-         std::to_string((block + 1) * turns_in_block);
-}
-
 // The median of a day's answer times is read off the index in order: the
 // middle one or two of the day's times.
 constexpr const char* day_median_sql =
@@ -219,8 +214,11 @@ Summary Reader::summary() {
       std::int64_t first_block = 0;
       while (blocks.step()) {
         if (summary.points.empty()) first_block = blocks.integer(0);
-        summary.points.push_back(
-            {block_label(blocks.integer(0)), blocks.integer(1), blocks.integer(2), blocks.real(3)});
+        summary.points.push_back({{},
+                                  blocks.integer(1),
+                                  blocks.integer(2),
+                                  blocks.real(3),
+                                  blocks.integer(0) * turns_in_block + 1});
       }
       if (version_ >= 2) {
         sizes_shown.emplace(db,
@@ -342,8 +340,9 @@ std::vector<std::vector<bool>> Reader::recent_outcomes(const std::vector<core::T
 std::optional<std::int32_t> Reader::level_reached() {
   if (!connection_ || version_ < 3) return std::nullopt;
   try {
-    Statement last(*connection_->db,
-                   "SELECT level + level_change FROM turns WHERE level > 0 ORDER BY id DESC LIMIT 1");
+    Statement last(
+        *connection_->db,
+        "SELECT level + level_change FROM turns WHERE level > 0 ORDER BY id DESC LIMIT 1");
     if (last.step()) return static_cast<std::int32_t>(last.integer(0));
   } catch (const DatabaseError& error) {
     failed(error);

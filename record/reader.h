@@ -27,12 +27,15 @@ struct Totals {
 
 // One point of a chart: a day of play or a block of ten turns.
 struct Point {
-  // "2026-12-13" for a day, "11-20" for the eleventh to twentieth turns.
+  // "2026-12-13" for a day; empty for a block.
   std::string label;
   std::int64_t turns = 0;
   std::int64_t right = 0;
   // The median time from Start to Confirm.
   double median_answer_ms = 0;
+  // A block's first turn, counted from 1 over the confirmed turns; the
+  // block holds that one and the `turns` - 1 after it.
+  std::int64_t first_turn = 0;
 };
 
 // How the turns went whose answer stood in one cell.

@@ -16,5 +16,7 @@ inline const Fl_Color magenta = fl_rgb_color(255, 0, 255);
 inline const Fl_Color dark_green = fl_rgb_color(0, 128, 0);
 inline const Fl_Color black = fl_rgb_color(0, 0, 0);
 inline const Fl_Color white = fl_rgb_color(255, 255, 255);
+// What has gone wrong, such as a training record that is not kept.
+inline const Fl_Color warning_red = fl_rgb_color(190, 20, 20);
 
 }  // namespace quemira::ui::colours

@@ -2,6 +2,8 @@
 
 #include <FL/Fl.H>
 
+#include <string_view>
+
 namespace quemira::ui {
 
 namespace {
@@ -41,6 +43,23 @@ std::optional<controls::Key> game_key_of_event() {
   for (const KeyBinding& binding : bindings)
     if (binding.toolkit_key == Fl::event_original_key() && binding.ctrl == ctrl) return binding.key;
   return std::nullopt;
+}
+
+std::optional<controls::ScaleKey> scale_key_of_event() {
+  if (!Fl::event_state(FL_CTRL) || Fl::event_state(FL_ALT | FL_META)) return std::nullopt;
+  const int key = Fl::event_key();
+  // Plus shares its key with '=' on most layouts; Ctrl+= counts too, as it
+  // does in other programs.
+  const std::string_view text = Fl::event_text();
+  if (key == '=' || key == '+' || key == FL_KP + '+' || text == "+")
+    return controls::ScaleKey::larger;
+  if (key == '-' || key == FL_KP + '-') return controls::ScaleKey::smaller;
+  if (key == '0' || key == FL_KP + '0') return controls::ScaleKey::starting;
+  return std::nullopt;
+}
+
+bool fullscreen_key_of_event() {
+  return Fl::event_key() == FL_F + 11 && !Fl::event_state(FL_SHIFT | FL_CTRL | FL_ALT | FL_META);
 }
 
 }  // namespace quemira::ui

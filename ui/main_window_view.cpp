@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "controls/layout.h"
@@ -45,7 +44,6 @@ int centred_top(int client_height) {
   Fl::screen_xywh(x, y, w, h, 0);
   return y + (h - (client_height + caption_bar + frame_side)) / 2 + caption_bar;
 }
-
 
 }  // namespace
 
@@ -145,8 +143,7 @@ void MainWindowView::show_caption() {
   // _NET_WM_NAME keeps the UTF-8 form either way.
   XTextProperty title;
   char* texts[] = {const_cast<char*>(caption.c_str())};
-  if (Xutf8TextListToTextProperty(fl_display, texts, 1, XStdICCTextStyle, &title) < Success)
-    return;
+  if (Xutf8TextListToTextProperty(fl_display, texts, 1, XStdICCTextStyle, &title) < Success) return;
   XSetWMName(fl_display, fl_xid(this), &title);
   XSetWMIconName(fl_display, fl_xid(this), &title);
   XFree(title.value);
@@ -159,24 +156,13 @@ void MainWindowView::resize(int x, int y, int w, int h) {
 }
 
 bool MainWindowView::scale_key() {
-  const int key = Fl::event_key();
-  if (key == FL_F + 11 && !Fl::event_state(FL_SHIFT | FL_CTRL | FL_ALT | FL_META)) {
+  if (fullscreen_key_of_event()) {
     fullscreen_active() ? fullscreen_off() : fullscreen();
     return true;
   }
-  if (!Fl::event_state(FL_CTRL) || Fl::event_state(FL_ALT | FL_META)) return false;
-  // Plus shares its key with '=' on most layouts; Ctrl+= counts too, as it
-  // does in other programs.
-  const std::string_view text = Fl::event_text();
-  if (key == '=' || key == '+' || key == FL_KP + '+' || text == "+") {
-    rescale(controls::scale_step(scale_, 1));
-  } else if (key == '-' || key == FL_KP + '-') {
-    rescale(std::max(controls::scale_step(scale_, -1), least_scale_));
-  } else if (key == '0' || key == FL_KP + '0') {
-    rescale(start_scale_);
-  } else {
-    return false;
-  }
+  const std::optional<controls::ScaleKey> key = scale_key_of_event();
+  if (!key) return false;
+  rescale(controls::scale_after_key(*key, scale_, start_scale_, least_scale_));
   return true;
 }
 
@@ -199,7 +185,8 @@ double MainWindowView::fitting_scale() const {
 
 void MainWindowView::lay_out(double scale) {
   const controls::Rect layout = client_area(scale);
-  const int band = fullscreen_active() ? controls::scaled(controls::layout::caption_band, scale) : 0;
+  const int band =
+      fullscreen_active() ? controls::scaled(controls::layout::caption_band, scale) : 0;
   const int left = std::max(0, (w() - layout.w) / 2);
   const int top = band + std::max(0, (h() - band - layout.h) / 2);
   for (ScaledView* view : views_) view->lay_out(scale, left, top);

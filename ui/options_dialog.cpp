@@ -139,10 +139,10 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
     std::vector<std::string> texts;
     int text_width = 0;
     for (const controls::OptionKey& key : controls::option_keys()) {
-      texts.push_back(toolkit_text(key.dialog_text(window_.record_kept)));
+      texts.push_back(toolkit_text(key.dialog_text(window_.record_off_because.empty())));
       text_width = std::max(text_width, static_cast<int>(fl_width(texts.back().c_str())));
     }
-    const int width = 2 * at_scale(margin) + at_scale(counter_width) + at_scale(gap) + text_width;
+    int width = 2 * at_scale(margin) + at_scale(counter_width) + at_scale(gap) + text_width;
     int top = at_scale(margin);
     // A row for each option, as the settings declare them.
     std::size_t row = 0;
@@ -164,6 +164,11 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
 
     show_level_or_options();
 
+    if (!window_.record_off_because.empty()) {
+      top += at_scale(gap);
+      top += record_off_line(toolkit_text(window_.record_off_because), top, width);
+    }
+
     top += at_scale(margin) / 2;
     auto* close = new Fl_Return_Button(width - at_scale(margin) - at_scale(button_width), top,
                                        at_scale(button_width), at_scale(button_height));
@@ -177,6 +182,22 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
   }
 
  private:
+  // Why no record is kept, under the rows, which the missed pictures' row
+  // depends on: wrapped at its spaces to the dialog's width, which grows for
+  // a word wider than that. Gives the line's height.
+  int record_off_line(const std::string& text, int top, int& width) {
+    fl_font(fonts().default_face, at_scale(default_gui_font_size));
+    int text_w = width - 2 * at_scale(margin), text_h = 0;
+    fl_measure(text.c_str(), text_w, text_h, 0);
+    width = std::max(width, text_w + 2 * at_scale(margin));
+    auto* line = new Fl_Box(at_scale(margin), top, width - 2 * at_scale(margin), text_h);
+    line->copy_label(text.c_str());
+    text_look(*line);
+    line->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_WRAP | FL_ALIGN_INSIDE);
+    line->labelcolor(colours::warning_red);
+    return text_h;
+  }
+
   // The control of a row with words beside it: the counter of the look time
   // or the list of board sizes.
   void text_beside(const std::string& text, int top, int text_width) {
@@ -189,7 +210,7 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
 
   void look_row(const std::string& text, int top, int text_width) {
     look_ = new LookCounter(at_scale(margin), top + at_scale(2), at_scale(counter_width),
-                                  at_scale(row_height) - at_scale(4));
+                            at_scale(row_height) - at_scale(4));
     look_->range(0, controls::most_look_seconds);
     look_->step(1);
     look_->textfont(fonts().default_face);
@@ -226,9 +247,9 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
   void show_level_or_options() {
     const bool by_level = window_.options.levels && window_.level_board;
     const controls::MainWindow::LevelBoard shown =
-        by_level ? window_.level_board()
-                 : controls::MainWindow::LevelBoard{window_.options.board,
-                                                    window_.options.look_seconds};
+        by_level
+            ? window_.level_board()
+            : controls::MainWindow::LevelBoard{window_.options.board, window_.options.look_seconds};
     if (board_) {
       show_size(shown.board);
       by_level ? board_->deactivate() : board_->activate();
@@ -318,8 +339,7 @@ void show_options_dialog(controls::MainWindow& window, double scale) {
   std::unique_ptr<OptionsWindow> made;
   for (double at = scale;; at = controls::scale_step(at, -1)) {
     made = std::make_unique<OptionsWindow>(window, at);
-    if ((made->w() <= room.width && made->h() <= room.height) || at <= controls::least_scale)
-      break;
+    if ((made->w() <= room.width && made->h() <= room.height) || at <= controls::least_scale) break;
   }
   OptionsWindow& dialog = *made;
   dialog.set_modal();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "ui/colours.h"
 #include "ui/fonts.h"
 #include "ui/held_keys.h"
+#include "ui/key_events.h"
 #include "ui/screen_resources.h"
 #include "ui/toolkit_text.h"
 
@@ -30,7 +32,6 @@ const Fl_Color grey = fl_rgb_color(120, 120, 120);
 const Fl_Color light_grey = fl_rgb_color(215, 215, 215);
 const Fl_Color bar_grey = fl_rgb_color(228, 228, 228);
 const Fl_Color line_blue = fl_rgb_color(30, 90, 200);
-const Fl_Color warning_red = fl_rgb_color(190, 20, 20);
 
 // A cell's colour: the weaker the memory there, the deeper the red.
 Fl_Color shade_of(double share) {
@@ -52,11 +53,17 @@ Fl_Color played_shade(int shade) {
 
 int at_scale(int length, double scale) { return static_cast<int>(std::lround(length * scale)); }
 
+constexpr controls::WindowSize opening_size{layout::width, layout::height};
+
 class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
  public:
-  RecordWindow(const controls::RecordPage& page, double scale)
+  RecordWindow(const controls::RecordPage& page, double scale, controls::WindowSize room)
       : Fl_Double_Window(at_scale(layout::width, scale), at_scale(layout::height, scale)),
         page_(page),
+        chosen_scale_(scale),
+        start_scale_(scale),
+        least_scale_(std::max(controls::least_scale, scale / 2)),
+        room_(room),
         scale_(scale) {
     copy_label(toolkit_text(page.title).c_str());
     color(colours::white);
@@ -67,12 +74,31 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
       thumbnails_.push_back(std::move(box));
     }
     end();
+    // Any larger size gives the charts more room; below the opening size at
+    // the least scale the text could no longer be read.
+    size_range(at_scale(layout::width, least_scale_), at_scale(layout::height, least_scale_));
+  }
+
+  // Centred on the first screen.
+  void centre(int width, int height) {
+    int x, y, w, h;
+    Fl::screen_xywh(x, y, w, h, 0);
+    resize(x + (w - width) / 2, y + (h - height) / 2, width, height);
   }
 
  protected:
   int handle(int event) override {
-    if ((event == FL_KEYBOARD || event == FL_SHORTCUT) && Fl::event_key() == FL_Escape) {
+    if (event != FL_KEYBOARD && event != FL_SHORTCUT) return Fl_Double_Window::handle(event);
+    if (Fl::event_key() == FL_Escape) {
       hide();
+      return 1;
+    }
+    if (fullscreen_key_of_event()) {
+      fullscreen_active() ? fullscreen_off() : fullscreen();
+      return 1;
+    }
+    if (const std::optional<controls::ScaleKey> key = scale_key_of_event()) {
+      rescale(controls::scale_after_key(*key, chosen_scale_, start_scale_, least_scale_));
       return 1;
     }
     if (event == FL_KEYBOARD && Fl::event_key() == ' ' && page_.maps.size() > 1) {
@@ -83,14 +109,23 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
     return Fl_Double_Window::handle(event);
   }
 
+  // The text at the chosen scale, or smaller where the window is too small
+  // for the opening layout at it; the parts stretched to the window.
   void draw() override {
+    scale_ = std::min(chosen_scale_, std::min(static_cast<double>(w()) / layout::width,
+                                              static_cast<double>(h()) / layout::height));
+    places_ =
+        controls::record_places({static_cast<int>(w() / scale_), static_cast<int>(h() / scale_)});
+    for (const std::unique_ptr<controls::PictureBox>& box : thumbnails_)
+      if (box->inner_width() != at(layout::thumbnail_width))
+        box->set_inner_size(at(layout::thumbnail_width), at(layout::thumbnail_height));
     fl_color(colours::white);
     fl_rectf(0, 0, w(), h());
     draw_totals();
-    draw_chart(page_.share_right, layout::share_chart);
-    draw_chart(page_.answer_time, layout::time_chart);
-    draw_day_chart(page_.level_reached, layout::level_chart);
-    draw_day_chart(page_.places, layout::places_chart);
+    draw_chart(page_.share_right, places_.share_chart);
+    draw_chart(page_.answer_time, places_.time_chart);
+    draw_day_chart(page_.level_reached, places_.level_chart);
+    draw_day_chart(page_.places, places_.places_chart);
     draw_calendar();
     draw_map();
     draw_missed();
@@ -98,6 +133,21 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
 
  private:
   int at(int length) const { return at_scale(length, scale_); }
+
+  // A larger scale only as far as the opening layout fits the room: the
+  // screen's in fullscreen, else the work area's.
+  void rescale(double asked) {
+    const controls::WindowSize room = fullscreen_active() ? controls::WindowSize{w(), h()} : room_;
+    chosen_scale_ =
+        asked > chosen_scale_
+            ? std::max(chosen_scale_, controls::fitting_scale(asked, opening_size, room))
+            : asked;
+    if (fullscreen_active()) {
+      redraw();
+      return;
+    }
+    centre(at_scale(layout::width, chosen_scale_), at_scale(layout::height, chosen_scale_));
+  }
 
   void font(int size, bool bold = false) const {
     fl_font(bold ? fonts().default_face_bold : fonts().default_face,
@@ -115,28 +165,31 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
 
   void draw_totals() const {
     font(14, true);
-    int x = at(layout::totals.x);
+    const controls::Rect& totals = places_.totals;
+    int x = at(totals.x);
     for (const core::Text& item : page_.totals) {
-      text(item, x, at(layout::totals.y + 24));
+      text(item, x, at(totals.y + 24));
       x += text_width(item) + at(24);
     }
     font(11);
-    text(page_.unavailable, at(layout::totals.x), at(layout::totals.y + 40), warning_red);
+    text(page_.unavailable, at(totals.x), at(totals.y + 40), colours::warning_red);
   }
 
-  // A plot's grid line at half height and its axes, with the value axis's
-  // top and bottom labels right-aligned in the room left of it.
+  // A plot's axes, and at each tick of its value axis a grid line with the
+  // tick's label right-aligned in the room left of the plot.
   void draw_axes(int left, int plot_x, int plot_y, int plot_w, int plot_h,
-                 const core::Text& top_label, const core::Text& bottom_label) const {
-    fl_color(light_grey);
-    fl_line(plot_x, plot_y, plot_x + plot_w, plot_y);
-    fl_line(plot_x, plot_y + plot_h / 2, plot_x + plot_w, plot_y + plot_h / 2);
+                 const std::vector<controls::ValueTick>& ticks) const {
+    font(11);
+    for (const controls::ValueTick& tick : ticks) {
+      const int y = plot_y + plot_h - static_cast<int>(std::lround(tick.height * plot_h));
+      fl_color(light_grey);
+      fl_line(plot_x, y, plot_x + plot_w, y);
+      fl_color(grey);
+      fl_draw(utf8_(tick.label), left, y - at(6), at(44), at(12), FL_ALIGN_RIGHT);
+    }
     fl_color(grey);
     fl_line(plot_x, plot_y, plot_x, plot_y + plot_h);
     fl_line(plot_x, plot_y + plot_h, plot_x + plot_w, plot_y + plot_h);
-    font(11);
-    fl_draw(utf8_(top_label), left, plot_y - at(6), at(44), at(12), FL_ALIGN_RIGHT);
-    fl_draw(utf8_(bottom_label), left, plot_y + plot_h - at(6), at(44), at(12), FL_ALIGN_RIGHT);
   }
 
   // Title and note above; the value axis on the left; each point's turns
@@ -150,7 +203,7 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
 
     const int plot_x = left + at(48), plot_y = top + at(44);
     const int plot_w = at(place.w - 56), plot_h = at(place.h - 44 - 40);
-    draw_axes(left, plot_x, plot_y, plot_w, plot_h, chart.top_label, chart.bottom_label);
+    draw_axes(left, plot_x, plot_y, plot_w, plot_h, chart.value_ticks);
 
     const int points = static_cast<int>(chart.heights.size());
     if (points == 0) {
@@ -199,9 +252,9 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
     fl_draw(utf8_(chart.last_label), plot_x, labels_y, plot_w, at(14), FL_ALIGN_RIGHT);
   }
 
-  // Title and note above, the value axis on the left, the axis's first and
-  // last day below. Points of days next to each other are joined; a day
-  // without play breaks the line.
+  // Title and note above, the value axis on the left, dates below at their
+  // ticks. Points of days next to each other are joined; a day without play
+  // breaks the line.
   void draw_day_chart(const controls::DayChart& chart, const controls::Rect& place) const {
     const int left = at(place.x), top = at(place.y);
     font(13, true);
@@ -212,21 +265,28 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
     const int plot_x = left + at(48), plot_y = top + at(40);
     const int plot_w = at(place.w - 56), plot_h = at(place.h - 40 - 22);
     if (chart.points.empty()) {
-      draw_axes(left, plot_x, plot_y, plot_w, plot_h, {}, {});
+      draw_axes(left, plot_x, plot_y, plot_w, plot_h, {});
       font(13);
       fl_color(grey);
       fl_draw(utf8_(page_.no_levels_yet), plot_x, plot_y, plot_w, plot_h, FL_ALIGN_CENTER);
       return;
     }
-    draw_axes(left, plot_x, plot_y, plot_w, plot_h, chart.top_label, chart.bottom_label);
-    const int labels_y = plot_y + plot_h + at(4);
-    fl_draw(utf8_(chart.first_label), plot_x, labels_y, plot_w, at(14), FL_ALIGN_LEFT);
-    fl_draw(utf8_(chart.last_label), plot_x, labels_y, plot_w, at(14), FL_ALIGN_RIGHT);
-
+    draw_axes(left, plot_x, plot_y, plot_w, plot_h, chart.value_ticks);
     const int days = std::max(1, chart.days);
-    const auto x_of = [&](const controls::DayChart::Point& point) {
-      return plot_x + (2 * point.day + 1) * plot_w / (2 * days);
+    const auto x_of_day = [&](std::int32_t day) {
+      return plot_x + (2 * day + 1) * plot_w / (2 * days);
     };
+    // Each date centred under its day, kept inside the plot's width.
+    const int labels_y = plot_y + plot_h + at(4), label_w = at(60);
+    for (const controls::DateTick& tick : chart.date_ticks) {
+      const int x = x_of_day(tick.day);
+      fl_color(grey);
+      fl_line(x, plot_y + plot_h, x, plot_y + plot_h + at(3));
+      const int label_x = std::clamp(x - label_w / 2, plot_x, plot_x + plot_w - label_w);
+      fl_draw(utf8_(tick.label), label_x, labels_y, label_w, at(14), FL_ALIGN_CENTER);
+    }
+
+    const auto x_of = [&](const controls::DayChart::Point& point) { return x_of_day(point.day); };
     const auto y_of = [&](const controls::DayChart::Point& point) {
       return plot_y + plot_h -
              static_cast<int>(std::lround(std::clamp(point.height, 0.0, 1.0) * plot_h));
@@ -247,18 +307,18 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
   // day without play left white in a grey frame.
   void draw_calendar() const {
     const controls::Calendar& calendar = page_.calendar;
-    const int left = at(layout::calendar.x), top = at(layout::calendar.y);
+    const int left = at(places_.calendar.x), top = at(places_.calendar.y);
     font(13, true);
     text(calendar.title, left, top + at(14));
     font(11);
     text(calendar.note, left, top + at(29), grey);
 
-    const int cells_x = layout::calendar.x + 48, cells_y = layout::calendar.y + 36;
-    const int pitch = layout::calendar_cell_side + 1;
+    const int cells_x = places_.calendar.x + 48, cells_y = places_.calendar.y + 36;
+    const int side = places_.calendar_cell_side, pitch = side + 1;
     const auto square = [&](int row, int column) {
       const int x = at(cells_x + column * pitch), y = at(cells_y + row * pitch);
-      return controls::Rect{x, y, at(cells_x + column * pitch + layout::calendar_cell_side) - x,
-                            at(cells_y + row * pitch + layout::calendar_cell_side) - y};
+      return controls::Rect{x, y, at(cells_x + column * pitch + side) - x,
+                            at(cells_y + row * pitch + side) - y};
     };
     font(10);
     fl_color(grey);
@@ -303,64 +363,74 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
   }
 
   void draw_map() const {
-    const int left = at(layout::map.x), top = at(layout::map.y);
+    const controls::Rect& place = places_.map;
+    const int left = at(place.x), top = at(place.y);
     font(13, true);
     text(page_.map_title, left, top + at(14));
     if (page_.maps.empty()) {
       font(13);
       fl_color(grey);
-      fl_draw(utf8_(page_.nothing_yet), left, top + at(24), at(layout::map.w),
-              at(layout::map.h - 24), FL_ALIGN_CENTER);
+      fl_draw(utf8_(page_.nothing_yet), left, top + at(24), at(place.w), at(place.h - 24),
+              FL_ALIGN_CENTER);
       return;
     }
     const controls::BoardMapPage& map = page_.maps[map_shown_];
     font(12, true);
     fl_color(colours::black);
     for (int column = 0; column < map.columns; ++column) {
-      const controls::Rect cell = controls::map_cell(map.rows, map.columns, column);
+      const controls::Rect cell = controls::map_cell(places_, map.rows, map.columns, column);
       fl_draw(std::string(1, static_cast<char>('1' + column)).c_str(), at(cell.x), at(cell.y - 16),
               at(cell.w), at(14), FL_ALIGN_CENTER);
     }
     for (int row = 0; row < map.rows; ++row) {
-      const controls::Rect cell = controls::map_cell(map.rows, map.columns, row * map.columns);
+      const controls::Rect cell =
+          controls::map_cell(places_, map.rows, map.columns, row * map.columns);
       fl_draw(std::string(1, static_cast<char>('A' + row)).c_str(), left, at(cell.y), at(20),
               at(cell.h), FL_ALIGN_CENTER);
     }
     int bottom = 0;
     for (std::size_t index = 0; index < map.cells.size(); ++index) {
-      const controls::Rect cell = controls::map_cell(map.rows, map.columns, index);
+      const controls::Rect cell = controls::map_cell(places_, map.rows, map.columns, index);
       const int x = at(cell.x), y = at(cell.y), side = at(cell.x + cell.w) - x;
       const controls::CellShare& share = map.cells[index];
       fl_color(share.share ? shade_of(*share.share) : colours::button_face);
       fl_rectf(x, y, side, side);
       fl_color(colours::white);
       fl_rect(x, y, side, side);
-      font(cell.w < 30 ? 9 : 11);
+      // The share over the turns it rests on.
+      font(cell.w < 30 ? 9 : cell.w < 56 ? 11 : 14);
+      const int middle = y + side * 11 / 20;
       fl_color(colours::black);
-      fl_draw(utf8_(share.label), x, y, side, side, FL_ALIGN_CENTER);
+      fl_draw(utf8_(share.label), x, y, side, middle - y, FL_ALIGN_BOTTOM);
+      fl_color(grey);
+      fl_draw(utf8_(share.turns), x, middle, side, y + side - middle, FL_ALIGN_TOP);
       bottom = std::max(bottom, cell.y + cell.h);
     }
     font(11);
-    fl_color(grey);
     text(map.size_label, left, at(bottom + 14), grey);
-    text(page_.next_map_hint, left, at(bottom + 28), grey);
+    text(page_.map_note, left, at(bottom + 28), grey);
+    text(page_.next_map_hint, left, at(bottom + 42), grey);
   }
 
   void draw_missed() const {
-    const int left = at(layout::missed.x), top = at(layout::missed.y);
+    const controls::Rect& place = places_.missed;
+    const int left = at(place.x), top = at(place.y);
     font(13, true);
     text(page_.missed_title, left, top + at(14));
     if (page_.missed.empty()) {
       font(13);
       fl_color(grey);
-      fl_draw(utf8_(page_.nothing_yet), left, top + at(24), at(layout::missed.w),
-              at(layout::missed.h - 24), FL_ALIGN_CENTER);
+      fl_draw(utf8_(page_.nothing_yet), left, top + at(24), at(place.w), at(place.h - 24),
+              FL_ALIGN_CENTER);
       return;
     }
-    const int tile_w = at(layout::thumbnail_width + 6), tile_h = at(layout::thumbnail_height + 40);
+    // As many pictures in a row as the part's width holds.
+    const int tile = layout::thumbnail_width + 6;
+    const int in_row = std::max(1, place.w / tile);
+    const int tile_w = at(tile), tile_h = at(layout::thumbnail_height + 40);
     for (std::size_t i = 0; i < page_.missed.size(); ++i) {
-      const int x = left + static_cast<int>(i % 4) * tile_w;
-      const int y = top + at(28) + static_cast<int>(i / 4) * tile_h;
+      const int x = left + static_cast<int>(i) % in_row * tile_w;
+      const int y = top + at(28) + static_cast<int>(i) / in_row * tile_h;
       controls::PictureBox& box = *thumbnails_[i];
       const int w = box.inner_width(), h = box.inner_height();
       fl_color(colours::picture_frame);
@@ -386,7 +456,15 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
   const controls::RecordPage& page_;
   // The page's texts as the toolkit draws them; filled by the drawing.
   mutable ToolkitTexts utf8_;
+  // The scale the keys chose, the one the window opened at, and the least
+  // the keys go to.
+  double chosen_scale_;
+  double start_scale_;
+  double least_scale_;
+  controls::WindowSize room_;
+  // What the window is drawn at now: the scale, and where the parts stand.
   double scale_;
+  controls::RecordPlaces places_;
   // Which board size's map is drawn.
   std::size_t map_shown_ = 0;
   std::vector<std::unique_ptr<controls::PictureBox>> thumbnails_;
@@ -395,12 +473,10 @@ class RecordWindow : public Fl_Double_Window, public KeysOncePerPress {
 }  // namespace
 
 void show_record_window(const controls::RecordPage& page, double scale) {
-  RecordWindow window(page, controls::fitting_scale(scale, {layout::width, layout::height},
-                                                    room_for_a_window()));
+  const controls::WindowSize room = room_for_a_window();
+  RecordWindow window(page, controls::fitting_scale(scale, opening_size, room), room);
   window.set_modal();
-  int x, y, w, h;
-  Fl::screen_xywh(x, y, w, h, 0);
-  window.position(x + (w - window.w()) / 2, y + (h - window.h()) / 2);
+  window.centre(window.w(), window.h());
   window.show();
   const core::DialogOpen open;
   while (window.shown()) Fl::wait();

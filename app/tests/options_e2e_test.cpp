@@ -293,10 +293,10 @@ TEST(PracticeOptions, TheLookTimeCounterAnswersArrowsPagesEndsDigitsAndAHeldKey)
     bool after_pause = false;
   };
   const Step steps[] = {
-      {"Up", 11},       {"Down Down", 9}, {"Prior", 14},     {"Next Next", 4},
-      {"Down", 3},      {"Down", 0},      {"Up", 3},         {"End", 60},
-      {"Up", 60},       {"Home", 0},      {"2 5", 25, true}, {"4", 4, true},
-      {"0", 40},        {"0", 0, true},   {"Right", 3},      {"Left", 0},
+      {"Up", 11},  {"Down Down", 9}, {"Prior", 14},     {"Next Next", 4},
+      {"Down", 3}, {"Down", 0},      {"Up", 3},         {"End", 60},
+      {"Up", 60},  {"Home", 0},      {"2 5", 25, true}, {"4", 4, true},
+      {"0", 40},   {"0", 0, true},   {"Right", 3},      {"Left", 0},
   };
   for (const Step& step : steps) {
     if (step.after_pause) settle(1200);
@@ -336,6 +336,47 @@ TEST(PracticeOptions, TheBoardSizeListStepsBothWaysAndStopsAtItsEnds) {
     // Back from the first control past Close and the last row, sound.
     keys_in_options_dialog(game, std::string("shift+Tab shift+Tab shift+Tab ") + c.keys);
     EXPECT_NE(options.settings().find(c.written), std::string::npos) << options.settings();
+  }
+}
+
+// With the record off the dialog says so, and why, in red under its rows;
+// with a record kept it has nothing to say in red.
+TEST(PracticeOptions, TheDialogSaysInRedWhyTheRecordIsOff) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  // The text's edges are smoothed: near the warning colour counts.
+  const auto reds = [](const Screenshot& shot) {
+    int n = 0;
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x) {
+        const Rgb colour = shot.at(x, y);
+        n += colour.r >= 150 && colour.g <= 90 && colour.b <= 90;
+      }
+    return n;
+  };
+  for (const bool off : {true, false}) {
+    SCOPED_TRACE(off ? "--no-record" : "record kept");
+    OptionsGame options("");
+    const ScopedVariable state("XDG_STATE_HOME", (options.folder() / "state").string());
+    Game game(QUEMIRA_EXECUTABLE, options.folder(),
+              off ? std::vector<std::string>{"--no-record"} : std::vector<std::string>{});
+    ASSERT_TRUE(game.has_window());
+    game.focus();
+    game.key("ctrl+comma");
+    const std::string dialog = window_named(utf8(u8"选项"));
+    ASSERT_FALSE(dialog.empty()) << "no options dialog";
+    const std::string path = (options.folder() / "dialog.png").string();
+    std::system(("import -window " + dialog + " " + path).c_str());
+    const Screenshot shot = read_png(path).value_or(Screenshot{});
+    ASSERT_GT(shot.height, 0);
+    // The rows above hold no red; the reason stands under them, above Close.
+    const int red = reds(shot);
+    if (off) {
+      EXPECT_GE(red, 50) << "the dialog does not say the record is off";
+    } else {
+      EXPECT_EQ(red, 0);
+    }
+    std::system(("xdotool windowfocus --sync " + dialog + " key Escape").c_str());
+    settle();
   }
 }
 

@@ -227,10 +227,10 @@ TEST_F(Record, TheMapShowsTheSizePlayedMostAndSpaceTheNext) {
   const int two_by_three = deep_red_in_map("map-next");
   game_->key("space");
   const int again = deep_red_in_map("map-again");
-  // 36 cells of 26 pixels a side, and 6 of 40, each less its white frame
-  // and the share written in it.
-  EXPECT_GT(six_by_six, 36 * 20 * 20);
-  EXPECT_LE(six_by_six, 36 * 24 * 24);
+  // 36 cells of 23 pixels a side, and 6 of 40, each less its white frame
+  // and the share and turns written in it.
+  EXPECT_GT(six_by_six, 36 * 15 * 15);
+  EXPECT_LE(six_by_six, 36 * 21 * 21);
   EXPECT_GT(two_by_three, 6 * 34 * 34);
   EXPECT_LE(two_by_three, 6 * 38 * 38);
   EXPECT_EQ(again, six_by_six);

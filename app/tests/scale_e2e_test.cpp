@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/tests/desktop.h"
+#include "controls/record_page.h"
 
 namespace quemira::desktop {
 namespace {
@@ -274,6 +275,73 @@ TEST(Scale, TheRecordWindowFitsTheScreenAsTheMainWindowDoes) {
   EXPECT_EQ(shown.width, 915) << "at 0.75";
   EXPECT_LE(shown.x + shown.width, 1000);
   std::system(("xdotool windowfocus --sync " + record + " key Escape").c_str());
+}
+
+// On a 1600 x 1000 screen the record window opens at 1220 x 540; Ctrl+plus
+// takes it a quarter larger while it fits the screen and no further, Ctrl+minus
+// and Ctrl+0 take it back, and F11 fills the screen with charts drawn to it.
+TEST(Scale, TheRecordWindowStepsByTheScaleKeysWithinTheScreenAndF11FillsIt) {
+  PrivateDisplay display("1600x1000x24");
+  ASSERT_TRUE(display.started()) << "no Xvfb of our own";
+  TempFolder folder;
+  Game game(QUEMIRA_EXECUTABLE, folder.path, {"--no-record"});
+  ASSERT_TRUE(game.has_window());
+  game.focus();
+  game.key("F2");
+  ASSERT_FALSE(window_named(utf8(u8"训练记录")).empty()) << "no record window";
+  // Found again each time: without a window manager to ask, the toolkit
+  // makes the window anew to leave fullscreen.
+  const auto size_of = [&] {
+    const Placed shown = placed(window_named(utf8(u8"训练记录")));
+    EXPECT_GE(shown.x, 0);
+    EXPECT_GE(shown.y, 0);
+    EXPECT_LE(shown.x + shown.width, 1600);
+    EXPECT_LE(shown.y + shown.height, 1000);
+    return std::pair{shown.width, shown.height};
+  };
+  EXPECT_EQ(size_of(), std::pair(1220, 540));
+  const struct {
+    const char* key;
+    int width, height;
+  } steps[] = {{"ctrl+plus", 1525, 675},
+               {"ctrl+plus", 1525, 675},
+               {"ctrl+minus", 1220, 540},
+               {"ctrl+minus", 915, 405},
+               {"ctrl+0", 1220, 540}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.key);
+    game.key(step.key);
+    EXPECT_EQ(size_of(), std::pair(step.width, step.height));
+  }
+
+  // In fullscreen the window covers the screen, and the value chart's
+  // bottom axis spans its plot across the chart's wider place. Without a
+  // window manager the fullscreen window is one the toolkit places itself,
+  // with no caption to find it by: the screen shows it.
+  game.key("F11");
+  const controls::Rect chart = controls::record_places({1600, 1000}).share_chart;
+  const int plot_x = chart.x + 48, plot_w = chart.w - 56, axis_y = chart.y + chart.h - 40;
+  EXPECT_GT(plot_w, controls::record_layout::share_chart.w);
+  // The window is made anew at the screen's size: its first drawing may
+  // still be on its way.
+  const std::string root = folder.path / "record-fullscreen.png";
+  Screenshot screen;
+  for (int i = 0; i < 20; ++i) {
+    std::system(("import -window root " + root).c_str());
+    screen = read_png(root).value_or(Screenshot{});
+    if (screen.width == 1600 &&
+        screen.count(plot_x, axis_y, plot_w, 1, Rgb{120, 120, 120}) == plot_w)
+      break;
+    settle(150);
+  }
+  ASSERT_EQ(screen.width, 1600);
+  EXPECT_EQ(screen.at(1599, 999), white);
+  EXPECT_EQ(screen.at(0, 0), white);
+  EXPECT_EQ(screen.count(plot_x, axis_y, plot_w, 1, Rgb{120, 120, 120}), plot_w);
+  game.key("F11");
+  EXPECT_EQ(size_of(), std::pair(1220, 540));
+  game.key("Escape");
+  EXPECT_TRUE(window_named(utf8(u8"训练记录"), 0).empty()) << "Esc left it open";
 }
 
 }  // namespace

@@ -56,7 +56,6 @@ TEST(TrainingRecord, AnUnwritableRecordIsToldOnceAfterTheResultBox) {
   game::window_created(state, window);
   bind_handlers(root, std::nullopt, state, window);
   RecordKeeping keeping(keeper, state, window);
-  window.record_kept = true;
   for (std::size_t k = 0; k < 16; ++k) {
     state.round.cells.push_back({"", core::ByteData(k + 1, 'p')});
     window.cells[k].set_picture(state.round.cells.back().bytes);
@@ -75,8 +74,8 @@ TEST(TrainingRecord, AnUnwritableRecordIsToldOnceAfterTheResultBox) {
   EXPECT_TRUE(boxes[0].starts_with("信息：|")) << boxes[0];
   EXPECT_TRUE(boxes[1].starts_with("训练记录|训练记录无法保存")) << boxes[1];
   EXPECT_TRUE(boxes[2].starts_with("信息：|")) << boxes[2];
-  EXPECT_FALSE(window.record_kept);
   EXPECT_EQ(keeping.off_because(), boxes[1].substr(boxes[1].find('|') + 1));
+  EXPECT_EQ(window.record_off_because, keeping.off_because());
 }
 
 // Every cause is told in its own words, none of them SQLite's.

@@ -20,12 +20,6 @@ void keep_all(const std::string& path, const std::vector<Turn>& turns) {
   for (const Turn& turn : turns) ASSERT_EQ(keeper.keep(turn), std::nullopt);
 }
 
-std::vector<std::string> labels(const Summary& summary) {
-  std::vector<std::string> labels;
-  for (const Point& point : summary.points) labels.push_back(point.label);
-  return labels;
-}
-
 TEST(Reader, NoRecordReadsAsNoTurnsAndMakesNothing) {
   const RecordFolder folder;
   Reader reader(folder.path());
@@ -59,7 +53,8 @@ TEST(Reader, OneDayIsReadInBlocksOfTenWithTotalsRunsAndCells) {
   EXPECT_EQ(summary.totals.current_run, 1);
   EXPECT_EQ(summary.totals.played_ms, 9 * 500 + 45'000);
   EXPECT_FALSE(summary.by_day);
-  ASSERT_THAT(labels(summary), ElementsAre("1-10"));
+  ASSERT_EQ(summary.points.size(), 1u);
+  EXPECT_EQ(summary.points[0].first_turn, 1);
   EXPECT_EQ(summary.points[0].turns, 8);
   EXPECT_EQ(summary.points[0].right, 6);
   // Times 1, 2, 3, 5, 6, 7, 8, 9 seconds: the middle two are 5 and 6.
@@ -126,9 +121,9 @@ TEST(Reader, BlocksOfTenFollowTheConfirmedTurnsAndShowTheLastSixty) {
 
   const Summary summary = Reader(folder.path()).summary();
   ASSERT_EQ(summary.points.size(), 60u);
-  EXPECT_EQ(summary.points.front().label, "31-40");
+  EXPECT_EQ(summary.points.front().first_turn, 31);
   EXPECT_EQ(summary.points.front().right, 9);
-  EXPECT_EQ(summary.points.back().label, "621-630");
+  EXPECT_EQ(summary.points.back().first_turn, 621);
   EXPECT_EQ(summary.points.back().turns, 5);
 }
 
@@ -208,21 +203,20 @@ TEST(Reader, LevelDaysHoldTheHighestLevelReachedTheShareRightAndTheBoardPlayedMo
   const RecordFolder folder;
   core::platform().wall_clock_ms = [] { return first_day_ms + 10 * day_ms + 3'600'000; };
   const auto at = [](int day, int minute) { return first_day_ms + day * day_ms + minute * 60'000; };
-  keep_all(folder.path(),
-           {at_level(turn_at(at(-200, 0), Outcome::right), 3, 1, 2, 3),
-            // Day 0: up to 11 and back on 4x4, and once up on 2x3.
-            at_level(turn_at(at(0, 0), Outcome::right), 10, 0, 4, 4),
-            at_level(turn_at(at(0, 1), Outcome::right), 10, 1, 4, 4),
-            at_level(turn_at(at(0, 2), Outcome::wrong), 11, -1, 4, 4),
-            at_level(turn_at(at(0, 3), Outcome::right), 4, 1, 2, 3),
-            // Day 1: one turn on each of two boards, down from 6 on 3x3.
-            at_level(turn_at(at(1, 0), Outcome::right), 1, 0, 2, 2),
-            at_level(turn_at(at(1, 1), Outcome::wrong), 6, -1, 3, 3),
-            // Day 2: without levels.
-            turn_at(at(2, 0), Outcome::right), turn_at(at(2, 1), Outcome::wrong),
-            // Day 5: an abandoned turn at level 9 counts for nothing.
-            at_level(turn_at(at(5, 0), Outcome::abandoned), 9, 0, 4, 4),
-            at_level(turn_at(at(5, 1), Outcome::right), 3, 1, 2, 3)});
+  keep_all(folder.path(), {at_level(turn_at(at(-200, 0), Outcome::right), 3, 1, 2, 3),
+                           // Day 0: up to 11 and back on 4x4, and once up on 2x3.
+                           at_level(turn_at(at(0, 0), Outcome::right), 10, 0, 4, 4),
+                           at_level(turn_at(at(0, 1), Outcome::right), 10, 1, 4, 4),
+                           at_level(turn_at(at(0, 2), Outcome::wrong), 11, -1, 4, 4),
+                           at_level(turn_at(at(0, 3), Outcome::right), 4, 1, 2, 3),
+                           // Day 1: one turn on each of two boards, down from 6 on 3x3.
+                           at_level(turn_at(at(1, 0), Outcome::right), 1, 0, 2, 2),
+                           at_level(turn_at(at(1, 1), Outcome::wrong), 6, -1, 3, 3),
+                           // Day 2: without levels.
+                           turn_at(at(2, 0), Outcome::right), turn_at(at(2, 1), Outcome::wrong),
+                           // Day 5: an abandoned turn at level 9 counts for nothing.
+                           at_level(turn_at(at(5, 0), Outcome::abandoned), 9, 0, 4, 4),
+                           at_level(turn_at(at(5, 1), Outcome::right), 3, 1, 2, 3)});
 
   const Summary summary = Reader(folder.path()).summary();
   const std::int64_t day0 = first_day_ms / day_ms;
@@ -424,8 +418,8 @@ TEST(Reader, AnAbandonedTurnNeitherEndsNorLengthensARun) {
     const RecordFolder folder;
     std::vector<Turn> turns;
     for (std::size_t i = 0; i < c.outcomes.size(); ++i)
-      turns.push_back(turn_at(first_day_ms + static_cast<std::int64_t>(i) * 60'000,
-                              c.outcomes[i], "A1", "/p/0.jpg", 1000));
+      turns.push_back(turn_at(first_day_ms + static_cast<std::int64_t>(i) * 60'000, c.outcomes[i],
+                              "A1", "/p/0.jpg", 1000));
     keep_all(folder.path(), turns);
     const Summary summary = Reader(folder.path()).summary();
     EXPECT_EQ(summary.totals.current_run, c.current_run) << testing::PrintToString(c.outcomes);

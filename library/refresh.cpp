@@ -110,7 +110,7 @@ void refresh_from(const PictureRoot& root, game::GameState& state, controls::Mai
   // Closed meanwhile, or a refresh run among the events made a board of
   // another size and holds it now.
   if (!stored) return;
-  game::Round round{size, rules, chosen_folder};
+  game::Round round{.size = size, .rules = rules, .folder = chosen_folder};
   round.questions = next.questions;
   round.level = window.options.levels ? state.level.level : 0;
   for (std::size_t k = 0; k < paths.size(); ++k) round.cells.push_back({paths[k], (*stored)[k]});

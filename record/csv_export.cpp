@@ -106,7 +106,7 @@ std::string name_text(std::string_view bytes) {
 // names kept before names were made absolute may start so.
 std::string field(std::string text) {
   if (!text.empty() && text[0] != '\0' && std::strchr("=+-@\t\r", text[0]) != nullptr)
-    text.insert(0, "'");
+    text = "'" + text;
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string quoted = "\"";
   for (const char c : text) {

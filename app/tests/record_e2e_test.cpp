@@ -192,7 +192,7 @@ TEST_F(Record, AnUnwritableRecordIsToldAfterTheResultAndInTheRecordWindow) {
 TEST_F(Record, TheMapShowsTheSizePlayedMostAndSpaceTheNext) {
   {
     record::Keeper keeper(record_file().string());
-    for (const auto [rows, columns, turns] : {std::tuple{6, 6, 72}, std::tuple{2, 3, 12}})
+    for (const auto& [rows, columns, turns] : {std::tuple{6, 6, 72}, std::tuple{2, 3, 12}})
       for (int i = 0; i < turns; ++i) {
         record::Turn turn;
         turn.started_at_ms = 1'765'000'000'000 + i;
@@ -248,7 +248,7 @@ TEST_F(Record, TheRecordWindowShowsDaysAtLevelsAndTheCalendar) {
   const std::int64_t today = now_ms / 86'400'000;
   {
     record::Keeper keeper(record_file().string());
-    for (const auto [days_ago, turns] : {std::pair{3, 4}, std::pair{2, 2}, std::pair{0, 9}})
+    for (const auto& [days_ago, turns] : {std::pair{3, 4}, std::pair{2, 2}, std::pair{0, 9}})
       for (int i = 0; i < turns; ++i) {
         record::Turn turn;
         turn.started_at_ms = (today - days_ago) * 86'400'000LL + 60'000 * i;

@@ -239,11 +239,12 @@ TEST(Scale, AWindowTooLargeForTheScreenOpensAtTheLargestScaleThatFits) {
     SCOPED_TRACE(c.work_area ? c.work_area : "the screen");
     PrivateDisplay display("1600x1000x24");
     ASSERT_TRUE(display.started()) << "no Xvfb of our own";
-    if (c.work_area)
+    if (c.work_area) {
       ASSERT_EQ(std::system(("xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA '" +
                              std::string(c.work_area) + "'")
                                 .c_str()),
                 0);
+    }
     TempFolder folder;
     Game game(QUEMIRA_EXECUTABLE, folder.path, {"--scale", "2"});
     ASSERT_TRUE(game.has_window());

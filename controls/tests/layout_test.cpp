@@ -68,8 +68,12 @@ TEST(BoardLayout, EverySizeFillsTheBoardsAreaInRowsAndColumns) {
         EXPECT_GE(cell.y, area.y);
         EXPECT_LE(cell.x + cell.w, area.x + area.w);
         EXPECT_LE(cell.y + cell.h, area.y + area.h);
-        if (k % columns > 0) EXPECT_GT(cell.x, places.cells[static_cast<std::size_t>(k - 1)].x + cell.w);
-        if (k >= columns) EXPECT_GT(cell.y, places.cells[static_cast<std::size_t>(k - columns)].y + cell.h);
+        if (k % columns > 0) {
+          EXPECT_GT(cell.x, places.cells[static_cast<std::size_t>(k - 1)].x + cell.w);
+        }
+        if (k >= columns) {
+          EXPECT_GT(cell.y, places.cells[static_cast<std::size_t>(k - columns)].y + cell.h);
+        }
         const Rect& row_name = places.row_names[static_cast<std::size_t>(k / columns)];
         const Rect& column_name = places.column_names[static_cast<std::size_t>(k % columns)];
         EXPECT_EQ(row_name.y, cell.y);
@@ -83,7 +87,9 @@ TEST(BoardLayout, EverySizeFillsTheBoardsAreaInRowsAndColumns) {
         for (std::size_t i = 0; i < selectors->size(); ++i) {
           EXPECT_GE((*selectors)[i].x, 0);
           EXPECT_LE((*selectors)[i].x + (*selectors)[i].w, layout::width);
-          if (i > 0) EXPECT_GT((*selectors)[i].x, (*selectors)[i - 1].x + (*selectors)[i - 1].w);
+          if (i > 0) {
+            EXPECT_GT((*selectors)[i].x, (*selectors)[i - 1].x + (*selectors)[i - 1].w);
+          }
         }
     }
   }

@@ -25,7 +25,9 @@ TEST(Levels, TheLadderRisesFromTheSmallestBoardToTheLargestThroughTheGameWithout
     const bool shorter_look =
         after.look_seconds != 0 && (before.look_seconds == 0 || after.look_seconds < before.look_seconds);
     EXPECT_TRUE(more_cells || more_questions || shorter_look);
-    if (more_cells) EXPECT_LE(after.questions, before.questions + 1);
+    if (more_cells) {
+      EXPECT_LE(after.questions, before.questions + 1);
+    }
   }
 }
 

@@ -22,7 +22,7 @@ ByteData bytes(const std::string& text) { return ByteData(text.begin(), text.end
 // holding the same bytes: these pictures in cells 1 on, the others blank.
 Round round_of(controls::MainWindow& window, const std::vector<ByteData>& pictures,
                BoardRules rules) {
-  Round round{window.board_size(), rules, "/pictures/cats/"};
+  Round round{.size = window.board_size(), .rules = rules, .folder = "/pictures/cats/"};
   for (std::size_t k = 1; k <= window.cells.size(); ++k) {
     const bool held = k <= pictures.size();
     const core::SharedBytes stored = held ? core::SharedBytes(ByteData(pictures[k - 1])) : core::SharedBytes();

@@ -203,7 +203,7 @@ TEST(GifReader, TellsTheEndOfTheFramesFromDataItCannotRead) {
     return HandMadeGif(2, 2, {red, green}).control(5, 1).image(0, 0, 1, 1, {1});
   };
   const auto cut = [](std::vector<std::uint8_t> bytes, std::size_t less) {
-    bytes.resize(bytes.size() - less);
+    bytes.erase(bytes.end() - static_cast<std::ptrdiff_t>(less), bytes.end());
     return bytes;
   };
   struct Case {

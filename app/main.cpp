@@ -78,10 +78,10 @@ int main(int argc, char** argv) {
   if (options.export_record) return app::export_record(record_file);
   const std::optional<std::string> settings = app::settings_file();
   const std::optional<core::Text> settings_notice = app::unreadable_settings_notice(settings);
-  app::StartingRoot start = options.pictures
-                                ? app::StartingRoot{library::root_named_by_player(*options.pictures),
-                                                    std::nullopt}
-                                : app::root_at_start(settings);
+  app::StartingRoot start =
+      options.pictures
+          ? app::StartingRoot{library::root_named_by_player(*options.pictures), std::nullopt}
+          : app::root_at_start(settings);
   app::end_with_fatal_box_when_out_of_memory();
   Fl::fatal = window_not_created;
   Fl::background(picture::button_face.red, picture::button_face.green, picture::button_face.blue);
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     window.record_kept = true;
   }
   // The board shows its size from the start, empty until the first refresh.
-  const controls::BoardSize first_board = game::next_board(state, window.options).board;
+  const settings::BoardSize first_board = game::next_board(state, window.options).board;
   if (first_board != window.board_size()) window.make_board(first_board);
 
   ui::MainWindowView view(window, start_scale(options));
@@ -132,8 +132,7 @@ int main(int argc, char** argv) {
     core::platform().message_box(core::translated(u8"图片文件夹"), *start.notice,
                                  core::BoxIcon::none);
   if (settings_notice)
-    core::platform().message_box(core::translated(u8"设置"), *settings_notice,
-                                 core::BoxIcon::none);
+    core::platform().message_box(core::translated(u8"设置"), *settings_notice, core::BoxIcon::none);
   if (window.options.quick_rounds) window.refresh_button.clicked();
 
   Fl::run();

@@ -292,10 +292,10 @@ TEST(PracticeOptions, TheLookTimeCounterAnswersArrowsPagesEndsDigitsAndAHeldKey)
     bool after_pause = false;
   };
   const Step steps[] = {
-      {"Up", 11},       {"Down Down", 9}, {"Prior", 14},     {"Next Next", 4},
-      {"Down", 3},      {"Down", 0},      {"Up", 3},         {"End", 60},
-      {"Up", 60},       {"Home", 0},      {"2 5", 25, true}, {"4", 4, true},
-      {"0", 40},        {"0", 0, true},   {"Right", 3},      {"Left", 0},
+      {"Up", 11},  {"Down Down", 9}, {"Prior", 14},     {"Next Next", 4},
+      {"Down", 3}, {"Down", 0},      {"Up", 3},         {"End", 60},
+      {"Up", 60},  {"Home", 0},      {"2 5", 25, true}, {"4", 4, true},
+      {"0", 40},   {"0", 0, true},   {"Right", 3},      {"Left", 0},
   };
   for (const Step& step : steps) {
     if (step.after_pause) settle(1200);

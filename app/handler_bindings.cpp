@@ -130,7 +130,7 @@ void bind_handlers(library::PictureRoot& root, const std::optional<std::string>&
   };
   // The options as this game last wrote or read them, so that a change
   // writes its own lines alone.
-  window.options_changed = [&, remembered = std::make_shared<controls::Options>(window.options)] {
+  window.options_changed = [&, remembered = std::make_shared<settings::Options>(window.options)] {
     fit_pictures(window);
     if (window.options.look_seconds == 0) game::stop_look_time(state, window);
     // What could not be written is tried again with the next change.

@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     window.record_off_because = app::record_turned_off_notice();
   }
   // The board shows its size from the start, empty until the first refresh.
-  const controls::BoardSize first_board = game::next_board(state, window.options).board;
+  const settings::BoardSize first_board = game::next_board(state, window.options).board;
   if (first_board != window.board_size()) window.make_board(first_board);
 
   ui::MainWindowView view(window, start_scale(options));

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "controls/options.h"
 #include "core/text.h"
 #include "library/picture_root.h"
+#include "settings/options.h"
 
 namespace quemira::app {
 
@@ -27,14 +27,14 @@ bool remember_folder(const std::string& settings, const core::Text& folder);
 
 // The practice options the settings hold, each from its own line; an
 // option whose line is missing or holds a value it does not take is off.
-controls::Options remembered_options(const std::string& settings);
+settings::Options remembered_options(const std::string& settings);
 
 // Writes the lines of the options changed from `before` to `after` alone,
 // keeping the other settings, so that another game's change of another
 // option stands. When that cannot be done the memory alone is lost: one
 // line on standard error says why, and the result is false.
-bool remember_options(const std::string& settings, const controls::Options& before,
-                      const controls::Options& after);
+bool remember_options(const std::string& settings, const settings::Options& before,
+                      const settings::Options& after);
 
 // When a settings file is there and cannot be read, which the game then
 // leaves as it is and plays this run with no record: one line on standard

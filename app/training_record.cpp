@@ -5,17 +5,18 @@
 #include <cstring>
 #include <string_view>
 
+#include "app/system_reason.h"
 #include "core/encoding.h"
 #include "core/platform.h"
 #include "core/translation.h"
-#include "core/xdg_places.h"
 #include "record/csv_export.h"
 #include "record/reader.h"
+#include "settings/xdg_places.h"
 
 namespace quemira::app {
 
 std::optional<std::string> record_file(const char* state_home, const char* home) {
-  std::optional<std::string> file = core::state_home(state_home, home);
+  std::optional<std::string> file = settings::state_home(state_home, home);
   if (file) *file += "/quemira/record.sqlite3";
   return file;
 }
@@ -31,10 +32,6 @@ game::PictureHistory picture_history_in(const std::string& file) {
 }
 
 namespace {
-
-core::Text system_reason(int error) {
-  return core::text_from_utf8(std::strerror(error)).value_or(core::Text("?"));
-}
 
 core::Text stop_reason(const record::KeepEvent& event) {
   using Cause = record::KeepEvent::Cause;

@@ -188,7 +188,7 @@ int main() {
       library::root_named_by_player(*core::text_from_utf8((top / "thirty-six").string()));
   game.window.options.board = {6, 6};
   const Figures board_36 = measure([&] { return game.refresh(players_36); }, cache, thirty_six);
-  game.window.options.board = controls::default_board_size;
+  game.window.options.board = settings::default_board_size;
 
   const library::PictureRoot program{core::concat(*core::text_from_utf8(top.string()), "/图片/"),
                                      library::PictureRoot::ChosenBy::program};

@@ -295,13 +295,14 @@ int main(int argc, char** argv) {
        {std::tuple{"on the clock", without.wall_ms, with.wall_ms},
         std::tuple{"processor time", without.cpu_ms, with.cpu_ms}}) {
     const Spread off = spread_of(without_ms), on = spread_of(with_ms);
+    const double rest_worst_ms = *std::max_element(with_ms.begin() + 1, with_ms.end());
     std::printf(
         "  %s: without recording median %.3f, 99th %.3f, worst %.3f ms\n"
         "    with recording median %.3f, 99th %.3f, worst %.3f ms (goal: worst with recording "
-        "at most 1 ms)\n"
+        "at most 1 ms), worst after the first turn %.3f ms\n"
         "    added at the median %.3f ms, at the 99th %.3f ms\n",
         name, off.median_ms, off.p99_ms, off.worst_ms, on.median_ms, on.p99_ms, on.worst_ms,
-        on.median_ms - off.median_ms, on.p99_ms - off.p99_ms);
+        rest_worst_ms, on.median_ms - off.median_ms, on.p99_ms - off.p99_ms);
   }
 
   std::vector<double> window_ms;

@@ -41,10 +41,10 @@ std::vector<Rect> selector_places(std::int32_t count) {
 
 }  // namespace
 
-BoardPlaces board_places(BoardSize size) {
+BoardPlaces board_places(settings::BoardSize size) {
   std::vector<int> lefts, tops;
   int width = 0, height = 0;
-  if (size == BoardSize{4, 4}) {
+  if (size == settings::BoardSize{4, 4}) {
     lefts.assign(layout::four_by_four::cell_lefts.begin(), layout::four_by_four::cell_lefts.end());
     tops.assign(layout::four_by_four::cell_tops.begin(), layout::four_by_four::cell_tops.end());
     width = layout::four_by_four::cell_width;
@@ -55,7 +55,8 @@ BoardPlaces board_places(BoardSize size) {
     const double across =
         static_cast<double>(board_area.w - (size.columns - 1) * cell_gap) / size.columns;
     const double down = static_cast<double>(board_area.h - (size.rows - 1) * cell_gap) / size.rows;
-    const double factor = std::min(across / layout::four_by_four::cell_width, down / layout::four_by_four::cell_height);
+    const double factor = std::min(across / layout::four_by_four::cell_width,
+                                   down / layout::four_by_four::cell_height);
     width = static_cast<int>(layout::four_by_four::cell_width * factor);
     height = static_cast<int>(layout::four_by_four::cell_height * factor);
     const int board_width = size.columns * width + (size.columns - 1) * cell_gap;
@@ -67,7 +68,8 @@ BoardPlaces board_places(BoardSize size) {
   for (const int top : tops)
     for (const int left : lefts) places.cells.push_back({left, top, width, height});
   const int names_top = tops.front() - column_name_gap - column_name_height;
-  for (const int left : lefts) places.column_names.push_back({left, names_top, width, column_name_height});
+  for (const int left : lefts)
+    places.column_names.push_back({left, names_top, width, column_name_height});
   const int names_left = lefts.front() - row_name_gap - row_name_width;
   for (const int top : tops) places.row_names.push_back({names_left, top, row_name_width, height});
   places.row_selectors = selector_places(size.rows);

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "controls/board_size.h"
+#include "settings/board_size.h"
 
 namespace quemira::controls {
 
@@ -63,8 +63,7 @@ struct BoardPlaces {
   std::vector<Rect> row_selectors;     // the letters to double-click
   std::vector<Rect> column_selectors;  // the digits to double-click
 };
-BoardPlaces board_places(BoardSize size);
-
+BoardPlaces board_places(settings::BoardSize size);
 
 // A length at scale s, rounded to the nearest pixel and never below one:
 // font sizes and line widths.

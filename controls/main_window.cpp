@@ -4,7 +4,7 @@
 
 namespace quemira::controls {
 
-void MainWindow::make_board(BoardSize size) {
+void MainWindow::make_board(settings::BoardSize size) {
   std::deque<PictureBox> old_cells;
   std::deque<Label> old_column_names, old_row_names, old_row_selectors, old_column_selectors;
   std::swap(cells, old_cells);
@@ -16,9 +16,9 @@ void MainWindow::make_board(BoardSize size) {
   board_size_ = size;
   const Rect cell = board_places(size).cells.front();
   for (std::int32_t k = 1; k <= size.cells(); ++k) {
-    PictureBox& box = cells.emplace_back(cell.w - 2 * layout::picture_border,
-                                         cell.h - 2 * layout::picture_border, picture::white, true,
-                                         resampling_);
+    PictureBox& box =
+        cells.emplace_back(cell.w - 2 * layout::picture_border, cell.h - 2 * layout::picture_border,
+                           picture::white, true, resampling_);
     // A new board shows its pictures as the target does.
     box.set_fit(target.fit());
   }

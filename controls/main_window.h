@@ -5,14 +5,14 @@
 #include <functional>
 #include <optional>
 
-#include "controls/board_size.h"
 #include "controls/controls.h"
 #include "controls/edit_box.h"
 #include "controls/layout.h"
-#include "controls/options.h"
 #include "controls/picture_box.h"
 #include "core/text.h"
 #include "core/translation.h"
+#include "settings/board_size.h"
+#include "settings/options.h"
 
 namespace quemira::controls {
 
@@ -37,7 +37,7 @@ class MainWindow {
   // few colours for it to show.
   explicit MainWindow(picture::Resampling resampling = picture::Resampling::smooth)
       : resampling_(resampling) {
-    make_board(default_board_size);
+    make_board(settings::default_board_size);
   }
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
@@ -64,7 +64,7 @@ class MainWindow {
 
   // The practice options; the options dialog changes them and then tells
   // options_changed. The view provides options_requested, which opens it.
-  Options options;
+  settings::Options options;
   // Why no training record is kept, in the player's words; empty while one
   // is, which missed_back draws on. The options dialog and the record
   // window say it.
@@ -74,7 +74,7 @@ class MainWindow {
   // With levels on, the board and the look time are the player's level's,
   // which the options dialog shows in place of its own; the game tells them.
   struct LevelBoard {
-    BoardSize board;
+    settings::BoardSize board;
     std::int32_t look_seconds = 0;
   };
   std::function<LevelBoard()> level_board;
@@ -91,11 +91,11 @@ class MainWindow {
 
   // The board's rows and columns; its cells, names and selectors are made
   // for them.
-  BoardSize board_size() const { return board_size_; }
+  settings::BoardSize board_size() const { return board_size_; }
   // Makes the board's controls anew for a size, each as at launch. The view
   // hears board_made and draws the new ones; the controls of the board
   // before live until it has.
-  void make_board(BoardSize size);
+  void make_board(settings::BoardSize size);
   std::function<void()> board_made;
   // Counts the boards made, so that work that outlasts events can tell
   // whether the cells it was given are still the board's.
@@ -141,7 +141,7 @@ class MainWindow {
   Label countdown{"", false};
 
  private:
-  BoardSize board_size_;
+  settings::BoardSize board_size_;
   std::uint32_t boards_made_ = 0;
   core::Text caption_ = "Quemira";
   bool closed_ = false;

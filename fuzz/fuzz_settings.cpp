@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/settings_file.h"
+#include "settings/options.h"
+#include "settings/settings_file.h"
 
 namespace {
 
@@ -20,16 +21,21 @@ int input_file() {
 
 }  // namespace
 
-// Whatever the file holds, reading it never fails, and a key's value is
-// nothing or a piece of one line of the file, without a line break.
+// Whatever the file holds, reading it never fails, a key's value is nothing
+// or a piece of one line of the file, without a line break, and a folder
+// read from it is an absolute path.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const int file = input_file();
   if (file < 0 || ftruncate(file, 0) != 0 ||
       pwrite(file, data, size, 0) != static_cast<ssize_t>(size))
     __builtin_trap();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const quemira::core::SettingsFile settings("/proc/self/fd/" + std::to_string(file));
-  for (const std::string_view key : {"pictures", "record"}) {
+  const quemira::settings::SettingsFile settings("/proc/self/fd/" + std::to_string(file));
+  const std::optional<std::string> folder = quemira::settings::values_in(settings).pictures;
+  if (folder && (!folder->starts_with('/') || folder->find('\0') != std::string::npos))
+    __builtin_trap();
+  for (const quemira::settings::SettingKey& setting : quemira::settings::setting_keys()) {
+    const std::string_view key = setting.name;
     const std::optional<std::string> value = settings.value(key);
     if (!value) continue;
     if (value->find('\n') != std::string::npos ||

@@ -4,7 +4,7 @@
 
 namespace quemira::game {
 
-Level next_board(const GameState& state, const controls::Options& options) {
+Level next_board(const GameState& state, const settings::Options& options) {
   if (options.levels) return level_at(state.level.level);
   return {options.board, 1, options.look_seconds};
 }

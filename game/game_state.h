@@ -38,7 +38,7 @@ struct GameState {
 
 // What the next board asks: with levels on, the player's level; else the
 // board and the look time the options set, with one question.
-Level next_board(const GameState& state, const controls::Options& options);
+Level next_board(const GameState& state, const settings::Options& options);
 
 core::Text running_caption(const GameState& state);
 void update_running_caption(const GameState& state, controls::MainWindow& window);

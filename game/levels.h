@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "controls/board_size.h"
+#include "settings/board_size.h"
 
 // Training by levels: a ladder of boards from easy to hard, and one rule
 // that moves the player along it by how their answers go.
@@ -12,7 +12,7 @@ namespace quemira::game {
 // What a level asks: the board, how many of its pictures are asked after
 // one look, and how long the look lasts (0 for as long as the player likes).
 struct Level {
-  controls::BoardSize board;
+  settings::BoardSize board;
   std::int32_t questions = 1;
   std::int32_t look_seconds = 0;
   bool operator==(const Level&) const = default;

@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "controls/board_size.h"
 #include "core/byte_data.h"
 #include "core/text.h"
+#include "settings/board_size.h"
 
 namespace quemira::game {
 
@@ -42,7 +42,7 @@ struct TurnInPlay {
 // One board from the refresh that filled it to the next, and the turn
 // played on it. Cells and rows and columns count from 1; 0 is none.
 struct Round {
-  controls::BoardSize size;
+  settings::BoardSize size;
   BoardRules rules = BoardRules::first_pictures;
   core::Text folder;
   // Cell k is cells[k - 1]; as many as the size has, or none before the

@@ -21,10 +21,9 @@ std::int32_t draw_target_cell(const GameState& state, const controls::MainWindow
   std::vector<core::Text> pictures;
   for (const std::int32_t cell : cells)
     pictures.push_back(state.round.cells[static_cast<std::size_t>(cell - 1)].path);
-  return cells[weighted_index(draw_weights(state.picture_history, pictures),
-                              [&generator](std::int32_t n) {
-                                return generator.random_number(0, n - 1);
-                              })];
+  return cells[weighted_index(
+      draw_weights(state.picture_history, pictures),
+      [&generator](std::int32_t n) { return generator.random_number(0, n - 1); })];
 }
 
 // Shows one cell's picture enlarged and works out the answer: the first cell
@@ -69,8 +68,7 @@ std::int32_t as_number(LevelChange change) {
 
 // `level` is where the player stood before the answer, which moved it by
 // `change`.
-void end_turn(GameState& state, record::Outcome outcome, std::int32_t level,
-              LevelChange change) {
+void end_turn(GameState& state, record::Outcome outcome, std::int32_t level, LevelChange change) {
   Round& round = state.round;
   if (!round.turn) return;
   const TurnInPlay turn = *round.turn;
@@ -78,8 +76,8 @@ void end_turn(GameState& state, record::Outcome outcome, std::int32_t level,
   if (!state.report_turn) return;
   const CellPicture& target = round.cells[static_cast<std::size_t>(round.target_cell - 1)];
   state.report_turn({turn.started_at_ms, round.folder, target.path, target.bytes,
-                     controls::cell_name(round.size, round.answer_cell), guess_text(round),
-                     outcome, turn.look_ms, core::platform().tick_count() - turn.started_at_tick,
+                     settings::cell_name(round.size, round.answer_cell), guess_text(round), outcome,
+                     turn.look_ms, core::platform().tick_count() - turn.started_at_tick,
                      round.size.rows, round.size.columns, round.level == 0 ? 0 : level,
                      as_number(change), round.look_started_at_ms,
                      static_cast<std::int32_t>(round.asked.size())});

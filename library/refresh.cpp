@@ -56,7 +56,7 @@ std::vector<core::Text> first_pictures(const core::Text& folder, std::int32_t ce
 // pictures back, each by how it went before.
 std::vector<core::Text> drawn_pictures(const core::Text& folder, std::int32_t cells,
                                        const game::GameState& state,
-                                       const controls::Options& options) {
+                                       const settings::Options& options) {
   const core::List<core::Text> images = collect_images(folder, every_image);
   if (!options.missed_back || !state.picture_history || images.count() <= cells)
     return draw_pictures(images, cells);
@@ -68,10 +68,10 @@ std::vector<core::Text> drawn_pictures(const core::Text& folder, std::int32_t ce
 // The samples and the first sixteen pictures of a folder on the board of
 // four by four; anything else draws its pictures, and so does training by
 // levels, whose every board must be new to the player.
-game::BoardRules rules_for(const PictureRoot& root, controls::BoardSize size,
-                           const controls::Options& options) {
-  return root.chosen_by == PictureRoot::ChosenBy::program &&
-                 size == controls::default_board_size && !options.levels
+game::BoardRules rules_for(const PictureRoot& root, settings::BoardSize size,
+                           const settings::Options& options) {
+  return root.chosen_by == PictureRoot::ChosenBy::program && size == settings::default_board_size &&
+                 !options.levels
              ? game::BoardRules::first_pictures
              : game::BoardRules::drawn_pictures;
 }
@@ -91,7 +91,7 @@ void refresh_from(const PictureRoot& root, game::GameState& state, controls::Mai
   state.folder_list.add(std::move(*folders));
   const core::Text chosen_folder = choose_line(state.folder_list);
   const game::Level next = game::next_board(state, window.options);
-  const controls::BoardSize size = next.board;
+  const settings::BoardSize size = next.board;
   if (size != window.board_size()) window.make_board(size);
   reset_board(window);
   const game::BoardRules rules = rules_for(root, size, window.options);
@@ -100,13 +100,12 @@ void refresh_from(const PictureRoot& root, game::GameState& state, controls::Mai
           ? first_pictures(chosen_folder, size.cells())
           : drawn_pictures(chosen_folder, size.cells(), state, window.options);
   const std::uint32_t board = window.boards_made();
-  const std::optional<std::vector<core::SharedBytes>> stored =
-      fill_board(window.cells, paths, core_count(),
-                 [&window, board] { return window.closed() || window.boards_made() != board; },
-                 // The desktop's thumbnails stand in for the player's own photos;
-                 // the program's pictures are always drawn from their bytes.
-                 root.chosen_by == PictureRoot::ChosenBy::player ? desktop_thumbnail_cache()
-                                                                 : std::nullopt);
+  const std::optional<std::vector<core::SharedBytes>> stored = fill_board(
+      window.cells, paths, core_count(),
+      [&window, board] { return window.closed() || window.boards_made() != board; },
+      // The desktop's thumbnails stand in for the player's own photos;
+      // the program's pictures are always drawn from their bytes.
+      root.chosen_by == PictureRoot::ChosenBy::player ? desktop_thumbnail_cache() : std::nullopt);
   // Closed meanwhile, or a refresh run among the events made a board of
   // another size and holds it now.
   if (!stored) return;

@@ -138,6 +138,65 @@ struct Keeper::Connection {
                       "INSERT INTO turns(started_at, picture, answer, guess, outcome, look_ms, "
                       "answer_ms, rows, columns, level, level_change, look_started_at, question) "
                       "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
+    rehearse();
+  }
+
+  // Writes one turn inside the transaction open.
+  void insert(const Turn& turn, const std::string& folder, const std::string& picture) {
+    const Digest digest = picture_digest(turn.picture_bytes.bytes());
+    std::int64_t picture_id = 0;
+    {
+      const StatementUse use(*keep_picture);
+      keep_picture->bind_blob(1, folder.data(), folder.size())
+          .bind_blob(2, picture.data(), picture.size())
+          .bind_blob(3, digest.data(), digest.size());
+      keep_picture->step();
+      picture_id = keep_picture->integer(0);
+    }
+    const StatementUse use(*keep_turn);
+    keep_turn->bind(1, turn.started_at_ms)
+        .bind(2, picture_id)
+        .bind(3, turn.answer)
+        .bind(4, turn.guess)
+        .bind(5, static_cast<std::int64_t>(turn.outcome))
+        .bind(6, std::int64_t{turn.look_ms})
+        .bind(7, std::int64_t{turn.answer_ms})
+        .bind(8, std::int64_t{turn.rows})
+        .bind(9, std::int64_t{turn.columns})
+        .bind(10, std::int64_t{turn.level})
+        .bind(11, std::int64_t{turn.level_change})
+        .bind(12, turn.look_started_at_ms)
+        .bind(13, std::int64_t{turn.question});
+    keep_turn->step();
+  }
+
+  // What the run's first turn would otherwise pay on Confirm's path is paid
+  // at opening, in one transaction that changes nothing. A turn of today,
+  // written and undone to a savepoint, leaves in the cache the pages that
+  // turns and their tallies touch; a rollback of the whole transaction would
+  // drop them again. And the version, rewritten as it is, writes the first
+  // frame of the log, which writes the log's header and waits for the disk
+  // to have it. Nothing waits for another program holding the record; a
+  // record that cannot take the turn now (held, damaged, read-only) is left
+  // as it is, and found again, and told, with the first turn.
+  void rehearse() {
+    sqlite3_busy_timeout(db.handle(), 0);
+    try {
+      Turn turn;
+      turn.started_at_ms = core::platform().wall_clock_ms();
+      turn.outcome = Outcome::right;
+      turn.rows = 4;
+      turn.columns = 4;
+      Transaction rehearsal(db, "BEGIN IMMEDIATE");
+      db.run("SAVEPOINT turn");
+      insert(turn, "/", "/");
+      db.run("ROLLBACK TO turn; RELEASE turn");
+      const std::string version = std::to_string(db.number("PRAGMA user_version"));
+      db.run(("PRAGMA user_version=" + version).c_str());
+      rehearsal.commit();
+    } catch (const DatabaseError&) {
+    }
+    sqlite3_busy_timeout(db.handle(), busy_timeout_ms);
   }
 
   // Two games making the record at once may both ask for the write-ahead
@@ -165,16 +224,17 @@ Keeper::Keeper(std::string path, std::string working_folder)
     : path_(std::move(path)), working_folder_(std::move(working_folder)) {
   struct stat status {};
   if (stat(path_.c_str(), &status) != 0) return;
+  // A log left by a run that did not end in order, told before opening
+  // begins one.
+  std::error_code error;
+  const bool log_left = std::filesystem::file_size(path_ + "-wal", error) > 0 && !error;
   // Whatever is wrong with it is found, and told, with the first turn.
   try {
     open();
   } catch (...) {
     connection_.reset();
   }
-  // A log left by a run that did not end in order.
-  std::error_code error;
-  if (connection_ && std::filesystem::file_size(path_ + "-wal", error) > 0 && !error)
-    checkpoint_beside();
+  if (connection_ && log_left) checkpoint_beside();
 }
 
 Keeper::~Keeper() {
@@ -239,37 +299,9 @@ void Keeper::write(const std::vector<Turn>& turns) {
   Connection& connection = *connection_;
   {
     Transaction writing(connection.db, "BEGIN IMMEDIATE");
-    for (const Turn& turn : turns) {
-      const std::string folder = absolute_name(turn.folder, working_folder_);
-      const std::string picture = absolute_name(turn.picture, working_folder_);
-      const Digest digest = picture_digest(turn.picture_bytes.bytes());
-      std::int64_t picture_id = 0;
-      {
-        Statement& keep_picture = *connection.keep_picture;
-        const StatementUse use(keep_picture);
-        keep_picture.bind_blob(1, folder.data(), folder.size())
-            .bind_blob(2, picture.data(), picture.size())
-            .bind_blob(3, digest.data(), digest.size());
-        keep_picture.step();
-        picture_id = keep_picture.integer(0);
-      }
-      Statement& keep_turn = *connection.keep_turn;
-      const StatementUse use(keep_turn);
-      keep_turn.bind(1, turn.started_at_ms)
-          .bind(2, picture_id)
-          .bind(3, turn.answer)
-          .bind(4, turn.guess)
-          .bind(5, static_cast<std::int64_t>(turn.outcome))
-          .bind(6, std::int64_t{turn.look_ms})
-          .bind(7, std::int64_t{turn.answer_ms})
-          .bind(8, std::int64_t{turn.rows})
-          .bind(9, std::int64_t{turn.columns})
-          .bind(10, std::int64_t{turn.level})
-          .bind(11, std::int64_t{turn.level_change})
-          .bind(12, turn.look_started_at_ms)
-          .bind(13, std::int64_t{turn.question});
-      keep_turn.step();
-    }
+    for (const Turn& turn : turns)
+      connection.insert(turn, absolute_name(turn.folder, working_folder_),
+                        absolute_name(turn.picture, working_folder_));
     writing.commit();
   }
   waiting_.clear();

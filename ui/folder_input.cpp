@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/desktop_folders.h"
 #include "core/encoding.h"
 #include "core/play_clock.h"
 #include "core/translation.h"
 #include "core/uri_list.h"
+#include "settings/desktop_folders.h"
 #include "ui/toolkit_text.h"
 
 namespace quemira::ui {
@@ -39,7 +39,7 @@ bool FolderInput::choose_on_key(int event, const Fl_Widget& receiver) {
   const std::optional<core::Text> playing =
       window_.folder_playing ? window_.folder_playing() : std::nullopt;
   const std::optional<std::string> start =
-      playing ? std::optional(core::utf8_from_text(*playing)) : core::pictures_or_home();
+      playing ? std::optional(core::utf8_from_text(*playing)) : settings::pictures_or_home();
   if (start) chooser.directory(start->c_str());
   // 0 is a folder chosen; cancel and failure change nothing.
   const int chosen = [&chooser] {

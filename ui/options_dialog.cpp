@@ -22,6 +22,7 @@
 #include "controls/scale.h"
 #include "core/play_clock.h"
 #include "core/translation.h"
+#include "settings/options.h"
 #include "ui/colours.h"
 #include "ui/fonts.h"
 #include "ui/held_keys.h"
@@ -42,7 +43,7 @@ constexpr int button_width = 88;
 constexpr int button_height = 26;
 
 // "3×4": rows, then columns, as the player reads a board's size.
-std::string size_shown(controls::BoardSize size) {
+std::string size_shown(settings::BoardSize size) {
   return std::to_string(size.rows) + reinterpret_cast<const char*>(u8"×") +
          std::to_string(size.columns);
 }
@@ -108,7 +109,7 @@ class LookCounter : public Fl_Simple_Counter, public KeysRepeatHere {
       case FL_Home:
         return 0;
       case FL_End:
-        return controls::most_look_seconds;
+        return settings::most_look_seconds;
       default:
         break;
     }
@@ -117,11 +118,11 @@ class LookCounter : public Fl_Simple_Counter, public KeysRepeatHere {
     const int digit = text[0] - '0';
     const auto at = std::chrono::steady_clock::now();
     const bool going_on =
-        at - typed_at_ < typing_pause && typed_ * 10 + digit <= controls::most_look_seconds;
+        at - typed_at_ < typing_pause && typed_ * 10 + digit <= settings::most_look_seconds;
     typed_ = going_on ? typed_ * 10 + digit : digit;
     typed_at_ = at;
     // A number begun below the least look time is on its way to one.
-    return typed_ == 0 ? 0 : std::max(typed_, controls::least_look_seconds);
+    return typed_ == 0 ? 0 : std::max(typed_, settings::least_look_seconds);
   }
 
   int typed_ = 0;
@@ -136,27 +137,32 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
     color(colours::button_face);
     const int font_size = at_scale(default_gui_font_size);
     fl_font(fonts().default_face, font_size);
+    // A row for each key the settings declare one for.
+    std::vector<const settings::SettingKey*> rows;
     std::vector<std::string> texts;
     int text_width = 0;
-    for (const controls::OptionKey& key : controls::option_keys()) {
+    for (const settings::SettingKey& key : settings::setting_keys()) {
+      if (!key.dialog_text) continue;
+      rows.push_back(&key);
       texts.push_back(toolkit_text(key.dialog_text(window_.record_off_because.empty())));
       text_width = std::max(text_width, static_cast<int>(fl_width(texts.back().c_str())));
     }
     int width = 2 * at_scale(margin) + at_scale(counter_width) + at_scale(gap) + text_width;
     int top = at_scale(margin);
-    // A row for each option, as the settings declare them.
-    std::size_t row = 0;
-    for (const controls::OptionKey& key : controls::option_keys()) {
-      const std::string& text = texts[row++];
-      switch (key.kind) {
-        case controls::OptionKind::switched:
-          switch_for(text, top, key.switched_option);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+      const std::string& text = texts[row];
+      switch (rows[row]->kind) {
+        case settings::SettingKind::switched:
+          switch_for(text, top, rows[row]->switched_option);
           break;
-        case controls::OptionKind::look_seconds:
+        case settings::SettingKind::look_seconds:
           look_row(text, top, text_width);
           break;
-        case controls::OptionKind::board_size:
+        case settings::SettingKind::board_size:
           board_row(text, top, text_width);
+          break;
+        case settings::SettingKind::folder:
+        case settings::SettingKind::record:
           break;
       }
       top += at_scale(row_height);
@@ -211,7 +217,7 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
   void look_row(const std::string& text, int top, int text_width) {
     look_ = new LookCounter(at_scale(margin), top + at_scale(2), at_scale(counter_width),
                             at_scale(row_height) - at_scale(4));
-    look_->range(0, controls::most_look_seconds);
+    look_->range(0, settings::most_look_seconds);
     look_->step(1);
     look_->textfont(fonts().default_face);
     look_->textsize(at_scale(default_gui_font_size));
@@ -230,14 +236,14 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
 
   // The list shows the size given: the offered sizes, and one written into
   // the settings by hand or a level's that is not offered, in its order.
-  void show_size(controls::BoardSize shown) {
-    sizes_.assign(controls::offered_board_sizes.begin(), controls::offered_board_sizes.end());
-    const auto later = std::find_if(sizes_.begin(), sizes_.end(), [&](controls::BoardSize size) {
+  void show_size(settings::BoardSize shown) {
+    sizes_.assign(settings::offered_board_sizes.begin(), settings::offered_board_sizes.end());
+    const auto later = std::find_if(sizes_.begin(), sizes_.end(), [&](settings::BoardSize size) {
       return std::pair(size.rows, size.columns) >= std::pair(shown.rows, shown.columns);
     });
     if (later == sizes_.end() || *later != shown) sizes_.insert(later, shown);
     board_->clear();
-    for (const controls::BoardSize size : sizes_) board_->add(size_shown(size).c_str());
+    for (const settings::BoardSize size : sizes_) board_->add(size_shown(size).c_str());
     board_->value(
         static_cast<int>(std::find(sizes_.begin(), sizes_.end(), shown) - sizes_.begin()));
   }
@@ -270,10 +276,10 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
 
   struct Switch {
     OptionsWindow* dialog;
-    bool controls::Options::*option;
+    bool settings::Options::*option;
   };
 
-  void switch_for(const std::string& text, int top, bool controls::Options::*option) {
+  void switch_for(const std::string& text, int top, bool settings::Options::*option) {
     auto* box = new Fl_Check_Button(
         at_scale(margin), top,
         at_scale(check_room) + static_cast<int>(fl_width(text.c_str())) + at_scale(gap),
@@ -298,7 +304,7 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
     auto& dialog = *static_cast<OptionsWindow*>(data);
     const auto asked = static_cast<std::int32_t>(dialog.look_->value());
     std::int32_t& seconds = dialog.window_.options.look_seconds;
-    const std::int32_t now = controls::look_seconds_step(seconds, asked - seconds);
+    const std::int32_t now = settings::look_seconds_step(seconds, asked - seconds);
     dialog.look_->value(now);
     if (now == seconds) return;
     seconds = now;
@@ -309,7 +315,7 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
     auto& dialog = *static_cast<OptionsWindow*>(data);
     const int chosen = dialog.board_->value();
     if (chosen < 0) return;
-    controls::BoardSize& board = dialog.window_.options.board;
+    settings::BoardSize& board = dialog.window_.options.board;
     if (board == dialog.sizes_[chosen]) return;
     board = dialog.sizes_[chosen];
     dialog.changed();
@@ -324,7 +330,7 @@ class OptionsWindow : public Fl_Window, public KeysOncePerPress {
   LookCounter* look_ = nullptr;
   SizeChoice* board_ = nullptr;
   // The sizes in the list, in its order.
-  std::vector<controls::BoardSize> sizes_;
+  std::vector<settings::BoardSize> sizes_;
   // Where each switch's callback finds its option; a list keeps them in
   // place as it grows.
   std::list<Switch> switches_;

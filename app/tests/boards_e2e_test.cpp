@@ -55,7 +55,7 @@ class Boards : public testing::Test {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
     const fs::path pictures = folder_.path / utf8(u8"图片/颜色");
     fs::create_directories(pictures);
-    for (int k = 0; k < controls::most_cells; ++k)
+    for (int k = 0; k < settings::most_cells; ++k)
       write_solid_bmp(pictures / ("colour" + std::to_string(k) + ".bmp"),
                       {20 + 40 * (k % 6), 20 + 40 * (k / 6), 250 - 6 * k});
     fs::create_directories(folder_.path / "config/quemira");
@@ -77,8 +77,9 @@ class Boards : public testing::Test {
   }
   // What the record says of every turn, one line each, by SQL.
   std::string kept(const std::string& columns) const {
-    return output_of("sqlite3 -readonly " + (folder_.path / "state/quemira/record.sqlite3").string() +
-                     " 'SELECT " + columns + " FROM turns ORDER BY id'");
+    return output_of("sqlite3 -readonly " +
+                     (folder_.path / "state/quemira/record.sqlite3").string() + " 'SELECT " +
+                     columns + " FROM turns ORDER BY id'");
   }
 
   void press(const std::string& key, const controls::Rect& place) const {
@@ -97,7 +98,7 @@ class Boards : public testing::Test {
   }
 
   // Refreshes a board of this size and gives each cell's colour.
-  std::vector<Rgb> refresh(controls::BoardSize size) const {
+  std::vector<Rgb> refresh(settings::BoardSize size) const {
     const controls::BoardPlaces places = controls::board_places(size);
     press("F5", controls::layout::refresh_button);
     const Centre first = centre_of(places.cells.front());
@@ -116,7 +117,7 @@ class Boards : public testing::Test {
   // gives the target's cell. On a level's board the board then shows where
   // the picture stood, with the answer framed and the guess crossed, until
   // the next click.
-  int answer(controls::BoardSize size, const std::vector<Rgb>& colours, bool right) const {
+  int answer(settings::BoardSize size, const std::vector<Rgb>& colours, bool right) const {
     const controls::BoardPlaces places = controls::board_places(size);
     const Rgb target = game_->screenshot("target").at(156 + 116, 48 + 124);
     int target_cell = 0;
@@ -137,7 +138,8 @@ class Boards : public testing::Test {
     game_->focus();
     if (levels_) {
       const Screenshot shown = game_->screenshot("answer");
-      const Centre at = centre_of(places.cells[static_cast<std::size_t>(std::max(target_cell, 1) - 1)]);
+      const Centre at =
+          centre_of(places.cells[static_cast<std::size_t>(std::max(target_cell, 1) - 1)]);
       EXPECT_EQ(shown.at(at.x, at.y), target) << "the board is shown after the answer";
       game_->click(5, 5);
     }
@@ -153,14 +155,14 @@ class Boards : public testing::Test {
 };
 
 TEST_F(Boards, ARightAndAWrongTurnByKeysAndByMouseOnEverySize) {
-  const controls::BoardSize sizes[] = {{2, 2}, {3, 4}, {6, 6}};
-  for (const controls::BoardSize size : sizes) {
+  const settings::BoardSize sizes[] = {{2, 2}, {3, 4}, {6, 6}};
+  for (const settings::BoardSize size : sizes) {
     for (const bool by_mouse : {false, true}) {
-      SCOPED_TRACE(testing::Message() << controls::board_size_text(size)
-                                      << (by_mouse ? " by mouse" : " by keys"));
+      SCOPED_TRACE(testing::Message()
+                   << settings::board_size_text(size) << (by_mouse ? " by mouse" : " by keys"));
       by_mouse_ = by_mouse;
       fs::remove_all(folder_.path / "state");
-      settings("board=" + controls::board_size_text(size) + "\n");
+      settings("board=" + settings::board_size_text(size) + "\n");
       start_game();
       for (const bool right : {true, false}) {
         const std::vector<Rgb> colours = refresh(size);

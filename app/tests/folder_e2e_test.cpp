@@ -171,7 +171,8 @@ TEST_F(Folders, AStartPlaysTheRememberedFolderWhileItIsThere) {
 // the desktop's pictures folder.
 TEST_F(Folders, TheChooserOpensInTheFolderPlayingElseInThePicturesFolder) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
-  std::ofstream(config_.path / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"" << mine_.string() << "\"\n";
+  std::ofstream(config_.path / "user-dirs.dirs")
+      << "XDG_PICTURES_DIR=\"" << mine_.string() << "\"\n";
   Game game(QUEMIRA_EXECUTABLE, top_.path);
   ASSERT_TRUE(game.has_window());
   refresh(game);
@@ -204,7 +205,8 @@ TEST_F(Folders, AFolderWithoutPicturesIsRefusedWhicheverWayItArrives) {
   fs::create_directories(config_.path / "quemira");
   const std::string remembered = "pictures=" + mine_.string() + "\n";
   std::ofstream(config_.path / "quemira/settings") << remembered;
-  std::ofstream(config_.path / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"" << empty.string() << "\"\n";
+  std::ofstream(config_.path / "user-dirs.dirs")
+      << "XDG_PICTURES_DIR=\"" << empty.string() << "\"\n";
 
   {
     SCOPED_TRACE("--pictures");
@@ -214,7 +216,8 @@ TEST_F(Folders, AFolderWithoutPicturesIsRefusedWhicheverWayItArrives) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
     std::ifstream file(top_.path / "err");
     const std::string said{std::istreambuf_iterator<char>(file), {}};
-    EXPECT_NE(said.find(utf8(u8"这个文件夹里没有图片：") + empty.string() + "\n"), std::string::npos)
+    EXPECT_NE(said.find(utf8(u8"这个文件夹里没有图片：") + empty.string() + "\n"),
+              std::string::npos)
         << said;
     EXPECT_EQ(settings(), remembered);
   }

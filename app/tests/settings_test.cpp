@@ -173,7 +173,8 @@ TEST_F(Settings, APlaceThatCannotBeWrittenLosesTheMemoryAlone) {
 
 TEST_F(Settings, AStartWithoutPicturesPlaysTheRememberedFolderWhileItHasPictures) {
   const core::Text photos = folder(u8"照片");
-  const std::string picture = core::utf8_from_text(photos) + "/" + reinterpret_cast<const char*>(u8"海/浪.png");
+  const std::string picture =
+      core::utf8_from_text(photos) + "/" + reinterpret_cast<const char*>(u8"海/浪.png");
   fs::create_directories(fs::path(picture).parent_path());
   std::ofstream(picture) << "a picture file";
   const library::PictureRoot beside = library::root_beside_program();
@@ -223,10 +224,10 @@ TEST_F(Settings, OptionsReadFromTheirOwnLinesAndWrittenBesideLinesOfOthers) {
       "look_seconds=2\n"
       "colour_scheme=dark\n"
       "quick_rounds=yes\n");
-  const controls::Options read = remembered_options(file());
-  EXPECT_EQ(read, controls::Options{.reveal = true}) << "values an option does not take are off";
+  const settings::Options read = remembered_options(file());
+  EXPECT_EQ(read, settings::Options{.reveal = true}) << "values an option does not take are off";
 
-  controls::Options changed = read;
+  settings::Options changed = read;
   changed.keep_proportions = true;
   ASSERT_TRUE(remember_options(file(), read, changed));
   std::ifstream in(file(), std::ios::binary);
@@ -248,20 +249,20 @@ TEST_F(Settings, OptionsReadFromTheirOwnLinesAndWrittenBesideLinesOfOthers) {
 // what the other changed, as neither writes an option it did not change.
 TEST_F(Settings, TwoGamesChangingOptionsKeepEachOthersChanges) {
   write("look_seconds=5\n");
-  controls::Options one = remembered_options(file());
-  controls::Options other = remembered_options(file());
+  settings::Options one = remembered_options(file());
+  settings::Options other = remembered_options(file());
   for (int round = 0; round < 3; ++round) {
-    controls::Options changed = one;
+    settings::Options changed = one;
     changed.reveal = !changed.reveal;
     ASSERT_TRUE(remember_options(file(), one, changed));
     one = changed;
     changed = other;
     changed.quick_rounds = !changed.quick_rounds;
-    changed.board = changed.board == controls::BoardSize{4, 4} ? controls::BoardSize{3, 4}
-                                                               : controls::BoardSize{4, 4};
+    changed.board = changed.board == settings::BoardSize{4, 4} ? settings::BoardSize{3, 4}
+                                                               : settings::BoardSize{4, 4};
     ASSERT_TRUE(remember_options(file(), other, changed));
     other = changed;
-    const controls::Options read = remembered_options(file());
+    const settings::Options read = remembered_options(file());
     EXPECT_EQ(read.reveal, one.reveal) << "round " << round;
     EXPECT_EQ(read.quick_rounds, other.quick_rounds) << "round " << round;
     EXPECT_EQ(read.board, other.board) << "round " << round;
@@ -282,16 +283,18 @@ TEST_F(Settings, AnUnreadableFileIsToldAndNeverReplacedByAnOptionChange) {
   EXPECT_NE(notice->find(core::text_from_name(file())), core::Text::npos);
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   EXPECT_NE(said.find(file()), std::string::npos) << said;
+  EXPECT_NE(said.find(reinterpret_cast<const char*>(u8"文件大于 1 MiB")), std::string::npos)
+      << "the reason in the player's words: " << said;
 
   const auto size = fs::file_size(file());
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(remember_options(file(), {}, controls::Options{.reveal = true}));
+  EXPECT_FALSE(remember_options(file(), {}, settings::Options{.reveal = true}));
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(fs::file_size(file()), size);
 }
 
 TEST_F(Settings, NoOptionsWithoutASettingsFile) {
-  EXPECT_EQ(remembered_options(file()), controls::Options{});
+  EXPECT_EQ(remembered_options(file()), settings::Options{});
 }
 
 }  // namespace

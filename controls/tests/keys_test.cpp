@@ -13,18 +13,23 @@ namespace quemira::controls {
 namespace {
 
 const std::map<Key, std::string> key_names = {
-    {Key::f1, "F1"},      {Key::f5, "F5"},       {Key::ctrl_r, "Ctrl+R"}, {Key::ctrl_q, "Ctrl+Q"},
-    {Key::escape, "Esc"}, {Key::enter, "Enter"}, {Key::letter_a, "A"},    {Key::letter_b, "B"},
-    {Key::letter_c, "C"}, {Key::letter_d, "D"},  {Key::letter_e, "E"},    {Key::letter_f, "F"},
-    {Key::digit_1, "1"},  {Key::digit_2, "2"},   {Key::digit_3, "3"},     {Key::digit_4, "4"},
-    {Key::digit_5, "5"},  {Key::digit_6, "6"},   {Key::f2, "F2"},         {Key::ctrl_comma, "Ctrl+,"},
+    {Key::f1, "F1"},         {Key::f5, "F5"},
+    {Key::ctrl_r, "Ctrl+R"}, {Key::ctrl_q, "Ctrl+Q"},
+    {Key::escape, "Esc"},    {Key::enter, "Enter"},
+    {Key::letter_a, "A"},    {Key::letter_b, "B"},
+    {Key::letter_c, "C"},    {Key::letter_d, "D"},
+    {Key::letter_e, "E"},    {Key::letter_f, "F"},
+    {Key::digit_1, "1"},     {Key::digit_2, "2"},
+    {Key::digit_3, "3"},     {Key::digit_4, "4"},
+    {Key::digit_5, "5"},     {Key::digit_6, "6"},
+    {Key::f2, "F2"},         {Key::ctrl_comma, "Ctrl+,"},
 };
 
 // A window whose controls record which of their callbacks a key reached,
 // with the visibility of one moment of the game.
 class KeyedWindow {
  public:
-  explicit KeyedWindow(BoardSize size = default_board_size) {
+  explicit KeyedWindow(settings::BoardSize size = settings::default_board_size) {
     window.make_board(size);
     window.refresh_button.clicked = [this] { reached.push_back("Refresh"); };
     window.start_button.clicked = [this] { reached.push_back("Start"); };
@@ -63,9 +68,9 @@ TEST(Keys, EachKeyReachesTheCallbackOfItsControlOnlyWhileThatControlIsShown) {
     std::map<Key, std::string> reaches;
   };
   // Keys that work at every moment: they are about the window, not a control.
-  const std::map<Key, std::string> always = {{Key::f1, "box 帮助"},    {Key::escape, "close"},
-                                             {Key::ctrl_q, "close"},   {Key::f5, "Refresh"},
-                                             {Key::ctrl_r, "Refresh"}, {Key::f2, "record"},
+  const std::map<Key, std::string> always = {{Key::f1, "box 帮助"},       {Key::escape, "close"},
+                                             {Key::ctrl_q, "close"},      {Key::f5, "Refresh"},
+                                             {Key::ctrl_r, "Refresh"},    {Key::f2, "record"},
                                              {Key::ctrl_comma, "options"}};
   const Moment moments[] = {
       {"launch: the empty board, Start still hidden", [](MainWindow&) {}, {}},
@@ -110,8 +115,9 @@ TEST(Keys, LettersAndDigitsReachTheRowsAndColumnsTheBoardHas) {
                          Key::letter_d, Key::letter_e, Key::letter_f};
   const Key digits[] = {Key::digit_1, Key::digit_2, Key::digit_3,
                         Key::digit_4, Key::digit_5, Key::digit_6};
-  for (const BoardSize size : {BoardSize{2, 2}, BoardSize{3, 4}, BoardSize{6, 6}}) {
-    SCOPED_TRACE(board_size_text(size));
+  for (const settings::BoardSize size :
+       {settings::BoardSize{2, 2}, settings::BoardSize{3, 4}, settings::BoardSize{6, 6}}) {
+    SCOPED_TRACE(settings::board_size_text(size));
     KeyedWindow keyed(size);
     show(keyed.window.row_selectors);
     show(keyed.window.column_selectors);
@@ -136,9 +142,8 @@ TEST(Keys, HelpNamesEveryKeyAndChangesNothing) {
     EXPECT_EQ(icon, core::BoxIcon::none);
   };
   press_key(keyed.window, Key::f1);
-  for (const char* key :
-       {"F5", "Ctrl+R", "Enter", "A、B、C、D", "1、2、3、4", "Tab", "Esc", "Ctrl+Q", "F1", "F2",
-        "Ctrl+,"})
+  for (const char* key : {"F5", "Ctrl+R", "Enter", "A、B、C、D", "1、2、3、4", "Tab", "Esc",
+                          "Ctrl+Q", "F1", "F2", "Ctrl+,"})
     EXPECT_NE(help.find(key), std::string::npos) << key;
   EXPECT_TRUE(keyed.reached.empty());
   EXPECT_TRUE(keyed.window.start_button.visible());

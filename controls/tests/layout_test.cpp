@@ -6,7 +6,7 @@ namespace quemira::controls {
 namespace {
 
 TEST(ScaledLayout, ScaleOneIsTheDesignAndTwoDoublesIt) {
-  const BoardPlaces places = board_places(default_board_size);
+  const BoardPlaces places = board_places(settings::default_board_size);
   for (const Rect& cell : places.cells) EXPECT_EQ(scaled(cell, 1), cell);
   EXPECT_EQ(scaled(layout::target, 1), layout::target);
   EXPECT_EQ(scaled(places.cells.front(), 2), (Rect{66, 62, 230, 260}));
@@ -36,11 +36,13 @@ TEST(BoardLayout, TheFourByFourBoardKeepsItsOwnPlaces) {
   const int lefts[] = {33, 154, 275, 396}, tops[] = {31, 167, 303, 441};
   ASSERT_EQ(places.cells.size(), 16u);
   for (int k = 0; k < 16; ++k)
-    EXPECT_EQ(places.cells[static_cast<std::size_t>(k)], (Rect{lefts[k % 4], tops[k / 4], 115, 130}))
+    EXPECT_EQ(places.cells[static_cast<std::size_t>(k)],
+              (Rect{lefts[k % 4], tops[k / 4], 115, 130}))
         << k;
   const int selector_lefts[] = {148, 217, 286, 356};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(places.row_selectors[static_cast<std::size_t>(i)], (Rect{selector_lefts[i], 304, 45, 45}));
+    EXPECT_EQ(places.row_selectors[static_cast<std::size_t>(i)],
+              (Rect{selector_lefts[i], 304, 45, 45}));
     EXPECT_EQ(places.column_selectors[static_cast<std::size_t>(i)],
               places.row_selectors[static_cast<std::size_t>(i)]);
   }
@@ -51,10 +53,10 @@ TEST(BoardLayout, TheFourByFourBoardKeepsItsOwnPlaces) {
 // each column's name above it; the selectors inside the window, apart.
 TEST(BoardLayout, EverySizeFillsTheBoardsAreaInRowsAndColumns) {
   const Rect area{33, 31, 478, 540};
-  for (std::int32_t rows = least_side; rows <= most_side; ++rows) {
-    for (std::int32_t columns = least_side; columns <= most_side; ++columns) {
-      const BoardSize size{rows, columns};
-      SCOPED_TRACE(board_size_text(size));
+  for (std::int32_t rows = settings::least_side; rows <= settings::most_side; ++rows) {
+    for (std::int32_t columns = settings::least_side; columns <= settings::most_side; ++columns) {
+      const settings::BoardSize size{rows, columns};
+      SCOPED_TRACE(settings::board_size_text(size));
       const BoardPlaces places = board_places(size);
       ASSERT_EQ(places.cells.size(), static_cast<std::size_t>(size.cells()));
       ASSERT_EQ(places.column_names.size(), static_cast<std::size_t>(columns));
@@ -77,10 +79,12 @@ TEST(BoardLayout, EverySizeFillsTheBoardsAreaInRowsAndColumns) {
         const Rect& row_name = places.row_names[static_cast<std::size_t>(k / columns)];
         const Rect& column_name = places.column_names[static_cast<std::size_t>(k % columns)];
         EXPECT_EQ(row_name.y, cell.y);
-        EXPECT_LE(row_name.x + row_name.w, places.cells[static_cast<std::size_t>(k - k % columns)].x);
+        EXPECT_LE(row_name.x + row_name.w,
+                  places.cells[static_cast<std::size_t>(k - k % columns)].x);
         EXPECT_GE(row_name.x, 0);
         EXPECT_EQ(column_name.x, cell.x);
-        EXPECT_LE(column_name.y + column_name.h, places.cells[static_cast<std::size_t>(k % columns)].y);
+        EXPECT_LE(column_name.y + column_name.h,
+                  places.cells[static_cast<std::size_t>(k % columns)].y);
         EXPECT_GE(column_name.y, 0);
       }
       for (const std::vector<Rect>* selectors : {&places.row_selectors, &places.column_selectors})

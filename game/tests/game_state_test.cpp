@@ -20,7 +20,7 @@ TEST(GameState, WindowCreatedZeroesCountsAndWritesCaption) {
 
 TEST(GameState, CellNamesAreRowMajorOnEverySize) {
   struct Case {
-    controls::BoardSize size;
+    settings::BoardSize size;
     std::int32_t cell;
     const char* name;
   };
@@ -29,7 +29,7 @@ TEST(GameState, CellNamesAreRowMajorOnEverySize) {
                         {{3, 4}, 12, "C4"}, {{2, 3}, 4, "B1"},  {{6, 6}, 36, "F6"},
                         {{6, 5}, 30, "F5"}, {{5, 6}, 7, "B1"}};
   for (const Case& c : cases)
-    EXPECT_EQ(controls::cell_name(c.size, c.cell), c.name) << controls::board_size_text(c.size);
+    EXPECT_EQ(settings::cell_name(c.size, c.cell), c.name) << settings::board_size_text(c.size);
 }
 
 TEST(GameState, CaptionAfterOneRightAndOneWrong) {

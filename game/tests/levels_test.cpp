@@ -11,10 +11,10 @@ namespace {
 
 TEST(Levels, TheLadderRisesFromTheSmallestBoardToTheLargestThroughTheGameWithoutLevels) {
   EXPECT_EQ(ladder.front(), (Level{{2, 2}, 1, 0}));
-  EXPECT_EQ(ladder.back().board, (controls::BoardSize{6, 6}));
+  EXPECT_EQ(ladder.back().board, (settings::BoardSize{6, 6}));
   EXPECT_GT(ladder.back().questions, 1);
   EXPECT_GT(ladder.back().look_seconds, 0);
-  EXPECT_NE(std::ranges::find(ladder, Level{controls::default_board_size, 1, 0}), ladder.end());
+  EXPECT_NE(std::ranges::find(ladder, Level{settings::default_board_size, 1, 0}), ladder.end());
   for (std::size_t i = 1; i < ladder.size(); ++i) {
     const Level &before = ladder[i - 1], &after = ladder[i];
     SCOPED_TRACE(i + 1);
@@ -22,8 +22,8 @@ TEST(Levels, TheLadderRisesFromTheSmallestBoardToTheLargestThroughTheGameWithout
     EXPECT_GE(after.board.cells(), before.board.cells());
     const bool more_cells = after.board.cells() > before.board.cells();
     const bool more_questions = after.questions > before.questions;
-    const bool shorter_look =
-        after.look_seconds != 0 && (before.look_seconds == 0 || after.look_seconds < before.look_seconds);
+    const bool shorter_look = after.look_seconds != 0 && (before.look_seconds == 0 ||
+                                                          after.look_seconds < before.look_seconds);
     EXPECT_TRUE(more_cells || more_questions || shorter_look);
     if (more_cells) {
       EXPECT_LE(after.questions, before.questions + 1);
@@ -47,8 +47,8 @@ TEST(Levels, TwoRightInARowStepUpAndAMissStepsDownWithinTheLadder) {
       {{last_level, 1}, true, {last_level, 0}, LevelChange::held},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.before.level << "/" << c.before.right_in_a_row << " "
-                                    << c.right);
+    SCOPED_TRACE(testing::Message()
+                 << c.before.level << "/" << c.before.right_in_a_row << " " << c.right);
     const LevelStep step = after_answer(c.before, c.right);
     EXPECT_EQ(step.state, c.after);
     EXPECT_EQ(step.change, c.change);

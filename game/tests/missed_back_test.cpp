@@ -36,10 +36,10 @@ TEST(MissedBack, StartDrawsTheMissedPictureMoreOftenAndEveryCellStill) {
   GameState state;
   window_created(state, window);
   for (int k = 1; k <= 16; ++k)
-    state.round.cells.push_back({"/pictures/" + std::to_string(k),
-                                 core::ByteData(static_cast<std::size_t>(k), 'p')});
+    state.round.cells.push_back(
+        {"/pictures/" + std::to_string(k), core::ByteData(static_cast<std::size_t>(k), 'p')});
   const auto answer = [&state] {
-    return controls::cell_name(state.round.size, state.round.answer_cell);
+    return settings::cell_name(state.round.size, state.round.answer_cell);
   };
   int asked = 0;
   state.picture_history = [&asked](const std::vector<core::Text>& pictures) {

@@ -25,7 +25,8 @@ Round round_of(controls::MainWindow& window, const std::vector<ByteData>& pictur
   Round round{.size = window.board_size(), .rules = rules, .folder = "/pictures/cats/"};
   for (std::size_t k = 1; k <= window.cells.size(); ++k) {
     const bool held = k <= pictures.size();
-    const core::SharedBytes stored = held ? core::SharedBytes(ByteData(pictures[k - 1])) : core::SharedBytes();
+    const core::SharedBytes stored =
+        held ? core::SharedBytes(ByteData(pictures[k - 1])) : core::SharedBytes();
     window.cells[k - 1].set_picture(stored);
     round.cells.push_back({held ? "/pictures/cats/" + std::to_string(k) : "", stored});
   }
@@ -43,7 +44,8 @@ class VisibilityLog {
       watch("row " + selector.caption(), selector);
     for (controls::Label& selector : window.column_selectors)
       watch("column " + selector.caption(), selector);
-    for (controls::Label& digit : window.column_names) watch("column name " + digit.caption(), digit);
+    for (controls::Label& digit : window.column_names)
+      watch("column name " + digit.caption(), digit);
     for (controls::Label& letter : window.row_names) watch("row name " + letter.caption(), letter);
     watch("prompt", window.prompt);
     watch("start_button", window.start_button);
@@ -86,7 +88,7 @@ class Turn : public testing::Test {
     window.guess.set_text("");
     state.round = round_of(window, pictures, rules);
   }
-  Text answer() const { return controls::cell_name(state.round.size, state.round.answer_cell); }
+  Text answer() const { return settings::cell_name(state.round.size, state.round.answer_cell); }
 
   controls::MainWindow window;
   GameState state;
@@ -96,7 +98,6 @@ class Turn : public testing::Test {
  private:
   core::Platform saved_;
 };
-
 
 // The program's generator as it is before any reseed, or else reseeded so
 // that its first draw of a cell is `cell`.
@@ -153,7 +154,7 @@ TEST_F(Turn, AnswerIsTheFirstCellHoldingTheTargetsBytes) {
     GameState fresh_state;
     fresh_state.round = round_of(fresh_window, c.board, BoardRules::first_pictures);
     start(fresh_state, fresh_window);
-    EXPECT_EQ(controls::cell_name(fresh_state.round.size, fresh_state.round.answer_cell), c.answer)
+    EXPECT_EQ(settings::cell_name(fresh_state.round.size, fresh_state.round.answer_cell), c.answer)
         << "cell " << c.drawn << " drawn";
     // The drawn cell's very bytes, shared rather than copied.
     EXPECT_EQ(&fresh_window.target.picture().bytes(),
@@ -309,9 +310,9 @@ TEST_F(Turn, EveryTurnIsReportedAsItEndsBeforeTheResultShows) {
     confirm(state, window);
   };
 
-  play(2, 1, true);             // C2: right
-  play(1, 3, true);             // B4: wrong
-  play(0, 0, false);            // cut short after the row A
+  play(2, 1, true);     // C2: right
+  play(1, 3, true);     // B4: wrong
+  play(0, 0, false);    // cut short after the row A
   abandon_turn(state);  // no turn in play: nothing to tell
 
   ASSERT_EQ(reported.size(), 3u);
@@ -384,12 +385,13 @@ TEST_F(Turn, OneConfirmIsOneGuess) {
 TEST_F(Turn, BoardsOfEverySizeAreGuessedByTheirOwnRowsAndColumns) {
   std::vector<record::Turn> reported;
   state.report_turn = [&](const record::Turn& turn) { reported.push_back(turn); };
-  for (const controls::BoardSize size :
-       {controls::BoardSize{2, 2}, controls::BoardSize{3, 4}, controls::BoardSize{6, 6}}) {
-    SCOPED_TRACE(controls::board_size_text(size));
+  for (const settings::BoardSize size :
+       {settings::BoardSize{2, 2}, settings::BoardSize{3, 4}, settings::BoardSize{6, 6}}) {
+    SCOPED_TRACE(settings::board_size_text(size));
     window.make_board(size);
     std::vector<ByteData> board;
-    for (std::int32_t k = 1; k <= size.cells(); ++k) board.push_back(bytes("p" + std::to_string(k)));
+    for (std::int32_t k = 1; k <= size.cells(); ++k)
+      board.push_back(bytes("p" + std::to_string(k)));
     do {
       board_of(board, BoardRules::drawn_pictures);
       start(state, window);
@@ -400,7 +402,7 @@ TEST_F(Turn, BoardsOfEverySizeAreGuessedByTheirOwnRowsAndColumns) {
     for (const controls::Label& digit : window.column_selectors) EXPECT_TRUE(digit.visible());
     select_column(state, window, size.columns);
     confirm(state, window);
-    const Text last = controls::cell_name(size, size.cells());
+    const Text last = settings::cell_name(size, size.cells());
     EXPECT_EQ(window.guess.text(), last);
     ASSERT_FALSE(reported.empty());
     EXPECT_EQ(reported.back().answer, last);

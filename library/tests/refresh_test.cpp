@@ -657,17 +657,17 @@ TEST_F(Refresh, MakesTheBoardTheOptionsAskForAtTheNextRefresh) {
   window_.options.board = {3, 4};
   EXPECT_EQ(window_.cells.size(), 16u) << "not before the refresh";
   refresh();
-  EXPECT_EQ(window_.board_size(), (controls::BoardSize{3, 4}));
+  EXPECT_EQ(window_.board_size(), (settings::BoardSize{3, 4}));
   EXPECT_EQ(window_.cells.size(), 12u);
   EXPECT_EQ(window_.row_selectors.size(), 3u);
   EXPECT_EQ(window_.column_selectors.size(), 4u);
-  EXPECT_EQ(state_.round.size, (controls::BoardSize{3, 4}));
+  EXPECT_EQ(state_.round.size, (settings::BoardSize{3, 4}));
   EXPECT_EQ(state_.round.rules, game::BoardRules::drawn_pictures);
   EXPECT_EQ(state_.round.cells.size(), 12u);
   EXPECT_EQ(held(), (std::multiset<std::string>{"P", "P", "P"}));
   EXPECT_TRUE(board_shown());
 
-  window_.options.board = controls::default_board_size;
+  window_.options.board = settings::default_board_size;
   refresh();
   EXPECT_EQ(window_.cells.size(), 16u);
   EXPECT_EQ(state_.round.rules, game::BoardRules::first_pictures);

@@ -162,6 +162,35 @@ TEST(Keeper, LeavesARecordOfANewerGameByteForByte) {
 // Another program holding the record past the wait, as a database browser
 // with an edit open does: the turn waits in memory, the player hears of it
 // once, and it goes in with the next turn, in its order.
+// Opening rehearses a turn, so that the first Confirm does not pay for
+// what it reads and for beginning the log: the rehearsal leaves no trace in
+// what the record holds, and a record another program holds is opened
+// without waiting for it.
+TEST(Keeper, OpeningRehearsesATurnThatLeavesNothingAndWaitsForNoOne) {
+  const RecordFolder folder;
+  const std::string holdings =
+      "SELECT (SELECT group_concat(id || outcome) FROM turns) || '/' || "
+      "(SELECT group_concat(id || path) FROM pictures) || '/' || "
+      "(SELECT group_concat(turns || right || current_run) FROM totals) || '/' || "
+      "(SELECT group_concat(day || turns) FROM days) || '/' || "
+      "(SELECT group_concat(answer || turns) FROM board_cells)";
+  Keeper(folder.path()).keep(turn_at(first_day_ms, Outcome::wrong));
+  const std::string before = query_text(folder.path(), holdings);
+  for (int run = 0; run < 2; ++run) Keeper keeper(folder.path());
+  EXPECT_EQ(query_text(folder.path(), holdings), before);
+
+  sqlite3* other = nullptr;
+  sqlite3_open(folder.path().c_str(), &other);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const auto opening = std::chrono::steady_clock::now();
+  std::optional<Keeper> held(folder.path());
+  EXPECT_LT(std::chrono::steady_clock::now() - opening, std::chrono::seconds(1));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  held.reset();
+  EXPECT_EQ(query_text(folder.path(), holdings), before);
+}
+
 TEST(Keeper, ARecordHeldPastTheWaitKeepsTheTurnForTheNextOne) {
   const RecordFolder folder;
   std::optional<Keeper> keeper(folder.path());

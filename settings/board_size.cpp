@@ -1,6 +1,6 @@
-#include "controls/board_size.h"
+#include "settings/board_size.h"
 
-namespace quemira::controls {
+namespace quemira::settings {
 
 core::Text cell_name(BoardSize size, std::int32_t cell) {
   const char row = static_cast<char>('A' + (cell - 1) / size.columns);
@@ -24,4 +24,4 @@ std::optional<BoardSize> board_size_from_text(std::string_view text) {
   return BoardSize{*rows, *columns};
 }
 
-}  // namespace quemira::controls
+}  // namespace quemira::settings

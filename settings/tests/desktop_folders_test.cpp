@@ -1,4 +1,4 @@
-#include "core/desktop_folders.h"
+#include "settings/desktop_folders.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-namespace quemira::core {
+namespace quemira::settings {
 namespace {
 
 namespace fs = std::filesystem;
@@ -32,7 +32,8 @@ TEST(DesktopFolders, ThePicturesFolderAsTheDesktopNamesItElseTheHome) {
       {"under the home", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", home + "/Bilder"},
       {"absolute, after a comment and another folder",
        "# written by xdg-user-dirs-update\nXDG_MUSIC_DIR=\"$HOME/Musik\"\n"
-       "XDG_PICTURES_DIR=\"" + (top / "elsewhere/photos").string() + "\"\n",
+       "XDG_PICTURES_DIR=\"" +
+           (top / "elsewhere/photos").string() + "\"\n",
        (top / "elsewhere/photos").string()},
       {"quotes escaped", "XDG_PICTURES_DIR=\"$HOME/My \\\"Pictures\\\"\"\n",
        home + "/My \"Pictures\""},
@@ -57,4 +58,4 @@ TEST(DesktopFolders, ThePicturesFolderAsTheDesktopNamesItElseTheHome) {
 }
 
 }  // namespace
-}  // namespace quemira::core
+}  // namespace quemira::settings

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace quemira::core {
+namespace quemira::settings {
 
 // The desktop's pictures folder, XDG_PICTURES_DIR in user-dirs.dirs under
 // the config home ($XDG_CONFIG_HOME when absolute, else HOME/.config), when
@@ -12,4 +12,4 @@ namespace quemira::core {
 std::optional<std::string> pictures_or_home(const char* config_home, const char* home);
 std::optional<std::string> pictures_or_home();
 
-}  // namespace quemira::core
+}  // namespace quemira::settings

@@ -1,4 +1,4 @@
-#include "core/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,42 +9,37 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "core/file_descriptor.h"
 
-namespace quemira::core {
+namespace quemira::settings {
 
 namespace {
 
 constexpr std::string_view heading = "# Quemira's settings";
-
-// Far more than the game writes, a folder line of the longest path the
-// system takes among them, and more than anyone writes by hand; a bound all
-// the same, as the file is read whole at every change.
-constexpr std::size_t largest_settings = 1 << 20;
 
 // The file's bytes when it is a regular file of at most largest_settings, or
 // none when there is no file; else why it cannot be read. Opened without
 // waiting, so that a pipe with no writer is told at once.
 struct FileBytes {
   std::string bytes;
-  std::optional<std::string> unreadable;
+  std::optional<Fault> unreadable;
 };
+
+Fault system_fault(int error) { return {Fault::Cause::system, error}; }
 
 FileBytes read_settings_file(const std::string& path) {
   const core::FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!file) {
     if (errno == ENOENT) return {};
-    return {{}, std::strerror(errno)};
+    return {{}, system_fault(errno)};
   }
   struct stat status {};
-  if (fstat(file.get(), &status) != 0) return {{}, std::strerror(errno)};
-  if (!S_ISREG(status.st_mode)) return {{}, "not a regular file"};
-  const std::string too_large =
-      "larger than " + std::to_string(largest_settings) + " bytes";
+  if (fstat(file.get(), &status) != 0) return {{}, system_fault(errno)};
+  if (!S_ISREG(status.st_mode)) return {{}, Fault{Fault::Cause::not_a_file}};
+  const Fault too_large{Fault::Cause::too_large};
   if (status.st_size > static_cast<off_t>(largest_settings)) return {{}, too_large};
   // Sized by the file, with a byte more that tells a file that grew
   // meanwhile; such a file is read on, up to one byte past the limit.
@@ -53,7 +48,7 @@ FileBytes read_settings_file(const std::string& path) {
   for (;;) {
     const ssize_t got = read(file.get(), bytes.data() + filled, bytes.size() - filled);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return {{}, std::strerror(errno)};
+    if (got < 0) return {{}, system_fault(errno)};
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
     if (filled < bytes.size()) continue;
@@ -156,14 +151,14 @@ void remove_abandoned_temporaries(int folder) {
 // the other's few milliseconds, so that neither loses what the other wrote.
 // The lock goes with the descriptor, also when a game is killed. Once
 // locked, what killed writes left is removed; where the file system keeps
-// no locks, nothing is. The reason when the folder cannot be had.
-std::optional<std::string> lock_folder(const std::string& path, core::FileDescriptor& locked) {
+// no locks, nothing is. The fault when the folder cannot be had.
+std::optional<Fault> lock_folder(const std::string& path, core::FileDescriptor& locked) {
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  if (error) return error.message();
+  if (error) return system_fault(error.value());
   locked = core::FileDescriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!locked) return std::strerror(errno);
+  if (!locked) return system_fault(errno);
   int lock;
   do lock = flock(locked.get(), LOCK_EX);
   while (lock != 0 && errno == EINTR);
@@ -172,19 +167,19 @@ std::optional<std::string> lock_folder(const std::string& path, core::FileDescri
 }
 
 // Writes the bytes to a new file beside `path` and renames it over `path`;
-// the reason when that fails.
-std::optional<std::string> replace_file(const std::string& path, std::string_view bytes) {
+// the fault when that fails.
+std::optional<Fault> replace_file(const std::string& path, std::string_view bytes) {
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   std::string temporary = (folder / temporary_prefix).string() + "XXXXXX";
   core::FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
-  if (!file) return std::strerror(errno);
+  if (!file) return system_fault(errno);
   const bool written = write_all(file.get(), bytes) && fsync(file.get()) == 0;
   const int write_error = errno;
   file = core::FileDescriptor();
   if (written && rename(temporary.c_str(), path.c_str()) == 0) return std::nullopt;
   const int error_number = written ? errno : write_error;
   unlink(temporary.c_str());
-  return std::strerror(error_number);
+  return system_fault(error_number);
 }
 
 }  // namespace
@@ -202,26 +197,25 @@ std::optional<std::string> SettingsFile::value(std::string_view key) const {
   return std::nullopt;
 }
 
-std::optional<std::string> SettingsFile::set(std::string_view key, std::string_view value) {
+std::optional<Fault> SettingsFile::set(std::string_view key, std::string_view value) {
   if (value.find('\n') != std::string_view::npos || value.ends_with('\r'))
-    return "the value holds a line break";
+    return Fault{Fault::Cause::line_break};
   core::FileDescriptor locked;
-  const std::optional<std::string> no_folder = lock_folder(file_, locked);
+  const std::optional<Fault> no_folder = lock_folder(file_, locked);
   const FileBytes read = read_settings_file(file_);
   // What cannot be read cannot be kept: the file stays as it is, and the
   // value holds for this run alone.
   if (read.unreadable) {
     lines_ = with_line(std::move(lines_), key, value);
-    return "the settings file cannot be read: " + *read.unreadable;
+    return read.unreadable;
   }
   lines_ = with_line(lines_in(read.bytes), key, value);
   std::string bytes;
   for (const std::string& each : lines_) (bytes += each) += '\n';
   if (no_folder) return no_folder;
   // A file the game would not read back would lose every setting in it.
-  if (bytes.size() > largest_settings)
-    return "the settings would grow beyond " + std::to_string(largest_settings) + " bytes";
+  if (bytes.size() > largest_settings) return Fault{Fault::Cause::would_grow_too_large};
   return replace_file(file_, bytes);
 }
 
-}  // namespace quemira::core
+}  // namespace quemira::settings

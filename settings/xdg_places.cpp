@@ -1,9 +1,9 @@
-#include "core/xdg_places.h"
+#include "settings/xdg_places.h"
 
 #include <cstdlib>
 #include <string_view>
 
-namespace quemira::core {
+namespace quemira::settings {
 
 namespace {
 
@@ -32,4 +32,4 @@ std::optional<std::string> state_home() {
   return state_home(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
 }
 
-}  // namespace quemira::core
+}  // namespace quemira::settings

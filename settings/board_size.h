@@ -8,7 +8,7 @@
 
 #include "core/text.h"
 
-namespace quemira::controls {
+namespace quemira::settings {
 
 // How many rows and columns of cells the board has. Rows are named by
 // letters from A and columns by digits from 1, so a side is at most six.
@@ -25,8 +25,8 @@ inline constexpr std::int32_t most_side = 6;
 inline constexpr std::int32_t most_cells = most_side * most_side;
 
 // The sizes the player is offered, smallest first; the default among them.
-inline constexpr std::array<BoardSize, 9> offered_board_sizes{{
-    {2, 2}, {2, 3}, {3, 3}, {3, 4}, {4, 4}, {4, 5}, {5, 5}, {5, 6}, {6, 6}}};
+inline constexpr std::array<BoardSize, 9> offered_board_sizes{
+    {{2, 2}, {2, 3}, {3, 3}, {3, 4}, {4, 4}, {4, 5}, {5, 5}, {5, 6}, {6, 6}}};
 inline constexpr BoardSize default_board_size{4, 4};
 
 // The name of cell k (1 to size.cells()), counted row by row: its row letter,
@@ -38,4 +38,4 @@ core::Text cell_name(BoardSize size, std::int32_t cell);
 std::string board_size_text(BoardSize size);
 std::optional<BoardSize> board_size_from_text(std::string_view text);
 
-}  // namespace quemira::controls
+}  // namespace quemira::settings

@@ -1,4 +1,4 @@
-#include "core/desktop_folders.h"
+#include "settings/desktop_folders.h"
 
 #include <sys/stat.h>
 
@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string_view>
 
-#include "core/xdg_places.h"
+#include "settings/xdg_places.h"
 
-namespace quemira::core {
+namespace quemira::settings {
 
 namespace {
 
@@ -48,7 +48,7 @@ std::optional<std::string> user_dir(std::string_view line, std::string_view home
 
 std::optional<std::string> pictures_or_home(const char* config_home, const char* home) {
   const bool has_home = home != nullptr && home[0] == '/';
-  if (const std::optional<std::string> config = core::config_home(config_home, home)) {
+  if (const std::optional<std::string> config = settings::config_home(config_home, home)) {
     std::ifstream file(*config + "/user-dirs.dirs", std::ios::binary);
     std::optional<std::string> pictures;
     // The last line for the folder counts, as for the desktop's own tools.
@@ -65,4 +65,4 @@ std::optional<std::string> pictures_or_home() {
   return pictures_or_home(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 }
 
-}  // namespace quemira::core
+}  // namespace quemira::settings

@@ -1,37 +1,39 @@
-#include "controls/options.h"
+#include "settings/options.h"
 
 #include <gtest/gtest.h>
 
-namespace quemira::controls {
+namespace quemira::settings {
 namespace {
 
-TEST(Options, SettingsLinesTakeOnlyValuesTheOptionHas) {
-  const Options defaults;
+Values with(Options options) { return {.options = options}; }
+
+TEST(Options, SettingsLinesTakeOnlyValuesTheKeyHas) {
+  const Values defaults;
   struct Case {
     const char* key;
     const char* value;
-    std::optional<Options> expected;
+    std::optional<Values> expected;
   };
   const Case cases[] = {
-      {"reveal", "on", Options{.reveal = true}},
+      {"reveal", "on", with(Options{.reveal = true})},
       {"reveal", "off", defaults},
-      {"keep_proportions", "on", Options{.keep_proportions = true}},
-      {"missed_back", "on", Options{.missed_back = true}},
-      {"quick_rounds", "on", Options{.quick_rounds = true}},
-      {"levels", "on", Options{.levels = true}},
+      {"keep_proportions", "on", with(Options{.keep_proportions = true})},
+      {"missed_back", "on", with(Options{.missed_back = true})},
+      {"quick_rounds", "on", with(Options{.quick_rounds = true})},
+      {"levels", "on", with(Options{.levels = true})},
       {"look_seconds", "0", defaults},
-      {"look_seconds", "3", Options{.look_seconds = 3}},
-      {"look_seconds", "60", Options{.look_seconds = 60}},
+      {"look_seconds", "3", with(Options{.look_seconds = 3})},
+      {"look_seconds", "60", with(Options{.look_seconds = 60})},
       {"board", "4x4", defaults},
-      {"board", "3x4", Options{.board = {3, 4}}},
-      {"board", "2x2", Options{.board = {2, 2}}},
-      {"board", "6x5", Options{.board = {6, 5}}},
+      {"board", "3x4", with(Options{.board = {3, 4}})},
+      {"board", "2x2", with(Options{.board = {2, 2}})},
+      {"board", "6x5", with(Options{.board = {6, 5}})},
       // As a person may write them.
-      {"reveal", "On", Options{.reveal = true}},
-      {"quick_rounds", "ON", Options{.quick_rounds = true}},
+      {"reveal", "On", with(Options{.reveal = true})},
+      {"quick_rounds", "ON", with(Options{.quick_rounds = true})},
       {"reveal", "OFF", defaults},
-      {"board", "3X4", Options{.board = {3, 4}}},
-      // Values no option takes, and lines of other settings or other games.
+      {"board", "3X4", with(Options{.board = {3, 4}})},
+      // Values no key takes, and lines of other games.
       {"reveal", "yes", std::nullopt},
       {"reveal", "", std::nullopt},
       {"look_seconds", "2", std::nullopt},
@@ -44,7 +46,15 @@ TEST(Options, SettingsLinesTakeOnlyValuesTheOptionHas) {
       {"board", "4x7", std::nullopt},
       {"board", "4x4x", std::nullopt},
       {"board", "44", std::nullopt},
-      {"pictures", "/home", std::nullopt},
+      // A folder is bytes as the file system has them, in any letter case.
+      {"pictures", "/home", Values{.pictures = "/home"}},
+      {"pictures", "/srv/Fotos \xcd\xbc", Values{.pictures = "/srv/Fotos \xcd\xbc"}},
+      {"pictures", "photos", std::nullopt},
+      {"pictures", "", std::nullopt},
+      {"record", "off", Values{.record = false}},
+      {"record", "OFF", Values{.record = false}},
+      {"record", "on", defaults},
+      {"record", "no", std::nullopt},
       {"colour_blind", "on", std::nullopt},
   };
   for (const Case& c : cases)
@@ -59,13 +69,13 @@ TEST(Options, WrittenSettingsReadBackToTheSameOptions) {
                     .quick_rounds = true,
                     .board = {5, 6},
                     .levels = true};
-  Options read;
+  Values read;
   for (const OptionSetting& setting : option_settings(set)) {
-    const std::optional<Options> changed = with_setting(read, setting.key, setting.value);
+    const std::optional<Values> changed = with_setting(read, setting.key, setting.value);
     ASSERT_TRUE(changed) << setting.key << "=" << setting.value;
     read = *changed;
   }
-  EXPECT_EQ(read, set);
+  EXPECT_EQ(read, with(set));
   EXPECT_EQ(option_settings(Options{}).size(), option_settings(set).size());
 }
 
@@ -91,4 +101,4 @@ TEST(Options, LookTimeStepsSkipTheSecondsBelowTheLeast) {
 }
 
 }  // namespace
-}  // namespace quemira::controls
+}  // namespace quemira::settings

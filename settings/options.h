@@ -7,10 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "controls/board_size.h"
 #include "core/text.h"
+#include "settings/board_size.h"
+#include "settings/settings_file.h"
 
-namespace quemira::controls {
+namespace quemira::settings {
 
 // The practice options the player sets in the options dialog. Every one is
 // off by default, and then a turn plays as if there were none.
@@ -46,29 +47,52 @@ inline constexpr std::int32_t most_look_seconds = 60;
 // least turns it off and a step up from off turns it on at the least.
 std::int32_t look_seconds_step(std::int32_t seconds, std::int32_t step);
 
-// How an option's value is written in the settings file and changed in the
-// options dialog: "on" or "off" with a check box, seconds with a counter, a
-// board size such as "3x4" from a list.
-enum class OptionKind { switched, look_seconds, board_size };
+// How a key's value is written in the settings file, and changed in the
+// options dialog for an option: "on" or "off" with a check box, seconds with
+// a counter, a board size such as "3x4" from a list. The folder to play from
+// and whether the training record is kept have no row in the dialog: the
+// folder is chosen in the window, the record turned off by hand.
+enum class SettingKind { switched, look_seconds, board_size, folder, record };
 
-// One key of the settings file that holds an option.
-struct OptionKey {
+// One key of the settings file.
+struct SettingKey {
   std::string_view name;
-  OptionKind kind;
+  SettingKind kind;
   // The option a switch sets; none for the other kinds.
   bool Options::*switched_option;
   // The words of the option's row in the options dialog, in the player's
   // language; whether the training record is kept, for an option that does
-  // nothing without it.
+  // nothing without it. None for a key without a row.
   core::Text (*dialog_text)(bool record_kept);
 };
 
-// Every option's key, in the order of the dialog's rows. An option's default
-// is its value in Options{}.
-std::span<const OptionKey> option_keys();
+// Every key of the settings file, the options first in the order of the
+// dialog's rows.
+std::span<const SettingKey> setting_keys();
 
-// The option's value as its settings line writes it.
-std::string setting_value(const Options& options, const OptionKey& key);
+// What the settings hold. A key's default is its value in Values{}.
+struct Values {
+  Options options{};
+  // The folder to play from, a file system name: an absolute path.
+  std::optional<std::string> pictures{};
+  // Whether the training record is kept.
+  bool record = true;
+
+  bool operator==(const Values&) const = default;
+};
+
+// The values in the file, each key's from its last line, as an editor's
+// later line is meant to win; a key whose line is missing or holds a value
+// it does not take keeps its default. A file that cannot be read holds the
+// defaults.
+Values values_in(const SettingsFile& file);
+
+// The values a settings line sets, when the key is one of the table's and
+// the value one it takes ("on" or "off" in any letter case, a look time of
+// 0 or 3 to 60, a board size such as "3x4" or "3X4", an absolute folder);
+// nothing for another line, which leaves every value as it was.
+std::optional<Values> with_setting(const Values& values, std::string_view key,
+                                   std::string_view value);
 
 // One option as a line of the settings file: "reveal=on", "look_seconds=5".
 struct OptionSetting {
@@ -84,11 +108,14 @@ std::vector<OptionSetting> option_settings(const Options& options);
 // writes its own lines alone and leaves what another game wrote of the rest.
 std::vector<OptionSetting> changed_settings(const Options& before, const Options& after);
 
-// The option a settings line sets, when the key is an option's and the value
-// one it takes ("on" or "off", a look time of 0 or 3 to 60, a board size such
-// as "3x4"), in any letter case; nothing for another line, which leaves the
-// option as it was.
-std::optional<Options> with_setting(const Options& options, std::string_view key,
-                                    std::string_view value);
+// Writes the folder to play from into the file, keeping its other lines;
+// the fault when that cannot be done.
+std::optional<Fault> remember_folder(SettingsFile& file, std::string_view folder);
 
-}  // namespace quemira::controls
+// Writes the lines of the options changed from `before` to `after` alone,
+// keeping the other lines, so that another game's change of another option
+// stands; the fault when that cannot be done.
+std::optional<Fault> remember_options(SettingsFile& file, const Options& before,
+                                      const Options& after);
+
+}  // namespace quemira::settings

@@ -1,4 +1,4 @@
-#include "core/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-namespace quemira::core {
+namespace quemira::settings {
 namespace {
 
 namespace fs = std::filesystem;
@@ -134,12 +135,20 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsLeftAsItIs) {
   struct Case {
     const char* what;
     std::function<void()> make;
+    Fault fault;
   };
   const Case cases[] = {
-      {"over a MiB", [&] { write("record=off\n# " + std::string(1 << 20, 'x') + "\n"); }},
-      {"a pipe", [&] { ASSERT_EQ(mkfifo(file().c_str(), 0600), 0); }},
-      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file()); }},
-      {"a folder", [&] { fs::create_directory(file()); }},
+      {"over a MiB",
+       [&] { write("record=off\n# " + std::string(1 << 20, 'x') + "\n"); },
+       {Fault::Cause::too_large}},
+      {"a pipe", [&] { ASSERT_EQ(mkfifo(file().c_str(), 0600), 0); }, {Fault::Cause::not_a_file}},
+      {"a link to /dev/zero",
+       [&] { fs::create_symlink("/dev/zero", file()); },
+       {Fault::Cause::not_a_file}},
+      {"a folder", [&] { fs::create_directory(file()); }, {Fault::Cause::not_a_file}},
+      {"a link to itself",
+       [&] { fs::create_symlink("settings", file()); },
+       {Fault::Cause::system, ELOOP}},
   };
   for (const Case& c : cases) {
     fs::remove_all(file());
@@ -147,9 +156,9 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsLeftAsItIs) {
     const fs::file_status status = fs::symlink_status(file());
     const std::uintmax_t size = fs::is_regular_file(status) ? fs::file_size(file()) : 0;
     SettingsFile settings(file());
-    EXPECT_NE(settings.unreadable(), std::nullopt) << c.what;
+    EXPECT_EQ(settings.unreadable(), c.fault) << c.what;
     EXPECT_EQ(settings.value("record"), std::nullopt) << c.what;
-    EXPECT_NE(settings.set("reveal", "on"), std::nullopt) << c.what;
+    EXPECT_EQ(settings.set("reveal", "on"), c.fault) << c.what;
     EXPECT_EQ(settings.value("reveal"), "on") << c.what << ": the value holds for the run";
     EXPECT_EQ(fs::symlink_status(file()).type(), status.type()) << c.what;
     if (fs::is_regular_file(status)) {
@@ -163,7 +172,7 @@ TEST_F(SettingsFileTest, AValueThatWouldNotReadBackIsRefusedAndChangesNothing) {
   write("record=off\n");
   SettingsFile settings(file());
   for (const char* value : {"on\npictures=/etc", "on\r"}) {
-    EXPECT_NE(settings.set("record", value), std::nullopt) << value;
+    EXPECT_EQ(settings.set("record", value), Fault{Fault::Cause::line_break}) << value;
     EXPECT_EQ(bytes(), "record=off\n");
     EXPECT_EQ(settings.value("record"), "off");
   }
@@ -227,4 +236,4 @@ TEST_F(SettingsFileTest, TheNextWriteRemovesTheTemporaryFilesOfKilledWritesAlone
 }
 
 }  // namespace
-}  // namespace quemira::core
+}  // namespace quemira::settings

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace quemira::core {
+namespace quemira::settings {
 
 // The desktop's base folders for settings and for state: the variable's
 // value ($XDG_CONFIG_HOME, $XDG_STATE_HOME) when it is an absolute path, else
@@ -17,4 +17,4 @@ std::optional<std::string> state_home(const char* xdg_state_home, const char* ho
 std::optional<std::string> config_home();
 std::optional<std::string> state_home();
 
-}  // namespace quemira::core
+}  // namespace quemira::settings

@@ -47,7 +47,7 @@ struct Round {
   core::Text folder;
   // Cell k is cells[k - 1]; as many as the size has, or none before the
   // first board.
-  std::vector<CellPicture> cells;
+  std::vector<CellPicture> cells{};
   // When the board's pictures were all shown, by the tick count.
   std::uint32_t shown_at = 0;
 
@@ -56,7 +56,7 @@ struct Round {
   // How many different pictures one look asks, and the cells asked so far,
   // in the order asked; when the look's first question started.
   std::int32_t questions = 1;
-  std::vector<std::int32_t> asked;
+  std::vector<std::int32_t> asked{};
   std::int64_t look_started_at_ms = 0;
 
   Phase phase = Phase::looking;
@@ -64,7 +64,7 @@ struct Round {
   std::int32_t answer_cell = 0;
   std::int32_t guess_row = 0;
   std::int32_t guess_column = 0;
-  std::optional<TurnInPlay> turn;
+  std::optional<TurnInPlay> turn{};
 };
 
 // The cells a turn may ask, in cell order: every cell by the first pictures'

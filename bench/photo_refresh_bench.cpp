@@ -186,12 +186,17 @@ int main() {
   // The same through the window's board of six by six.
   const library::PictureRoot players_36 =
       library::root_named_by_player(*core::text_from_utf8((top / "thirty-six").string()));
+  // Each board is drawn from its own folder alone: the folder list keeps every
+  // listing refreshes saw and chooses among them, and a new root clears it,
+  // as naming a folder does in the game.
+  game.state.folder_list.clear();
   game.window.options.board = {6, 6};
   const Figures board_36 = measure([&] { return game.refresh(players_36); }, cache, thirty_six);
   game.window.options.board = settings::default_board_size;
 
   const library::PictureRoot program{core::concat(*core::text_from_utf8(top.string()), "/图片/"),
                                      library::PictureRoot::ChosenBy::program};
+  game.state.folder_list.clear();
   Rounds samples, samples_djpeg;
   for (int round = 0; round <= rounds; ++round) {
     const Spent refresh = game.refresh(program);
